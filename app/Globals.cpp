@@ -1,0 +1,39 @@
+#include "app/Globals.h"
+
+#include <cstdio>
+
+VoPrintFn PrintFn = std::printf;
+VoProgressFn ProgressFn = nullptr;
+
+bool UseVerbose = false;
+bool UseStartViewer = false;
+bool UseHtml = false;
+bool UseHtmlPreview = false;
+bool UsePdf = false;
+bool UseXml = false;
+bool XmlSummaryOnly = false;
+bool CreateLogFile = false;
+bool BestCutMode = false;
+bool CExport = false;
+bool AutoAdd = false;
+int CmdOptType = 0;
+int CmdOptMode = 0;
+int Language = 2;
+int LabelIndex = -1;
+int MaxLoops = -1;
+char LogFileName[VO_TEXT_LEN];
+char TraceFileName[VO_TEXT_LEN];
+char TestDir[VO_TEXT_LEN];
+char PalTestDir[VO_TEXT_LEN];
+
+void ResetGlobals() {
+    PrintFn = std::printf;
+    ProgressFn = nullptr;
+    UseVerbose = UseStartViewer = UseHtml = UseHtmlPreview = UsePdf = UseXml = false;
+    XmlSummaryOnly = CreateLogFile = BestCutMode = CExport = AutoAdd = false;
+    CmdOptType = CmdOptMode = 0;
+    Language = 2;
+    LabelIndex = -1;
+    MaxLoops = -1;
+    LogFileName[0] = TraceFileName[0] = TestDir[0] = PalTestDir[0] = 0;
+}

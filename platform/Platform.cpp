@@ -1,0 +1,148 @@
+#include "platform/Platform.h"
+
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+bool PlatformFileExists(const char* path) { return path != nullptr && path[0] && access(path, F_OK) == 0; }
+
+bool PlatformIsDirectory(const char* path) {
+    struct stat st {};
+    return path != nullptr && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool PlatformMakeDir(const char* path) {
+    if (path == nullptr || !path[0]) return false;
+    if (mkdir(path, 0777) == 0) return true;
+    return errno == EEXIST && PlatformIsDirectory(path);
+}
+
+void PlatformSleepMs(int milliseconds) {
+    if (milliseconds < 0) milliseconds = 0;
+    struct timespec ts {};
+    ts.tv_sec = milliseconds / 1000;
+    ts.tv_nsec = static_cast<long>(milliseconds % 1000) * 1000000L;
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+}
+
+bool PlatformProcessAlive(int pid) {
+    if (pid <= 0) return false;
+    return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+static pid_t Spawn(const char* const argv[]) {
+    if (argv == nullptr || argv[0] == nullptr) return -1;
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return -1;
+    return pid;
+}
+
+int PlatformSpawnWait(const char* const argv[]) {
+    pid_t pid = Spawn(argv);
+    if (pid < 0) return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool PlatformSpawnDetached(const char* const argv[]) {
+    // A double fork keeps no zombie behind: the middle child exits at once.
+    pid_t middle = fork();
+    if (middle < 0) return false;
+    if (middle == 0) {
+        pid_t pid = Spawn(argv);
+        _exit(pid < 0 ? 127 : 0);
+    }
+    int status = 0;
+    while (waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool PlatformOpenDocument(const char* path) {
+    if (path == nullptr || !path[0]) return false;
+    const char* display = getenv("DISPLAY");
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    const char* ci = getenv("CI");
+    if (ci != nullptr && ci[0]) return false;
+    if ((display == nullptr || !display[0]) && (wayland == nullptr || !wayland[0])) return false;
+    const char* argv[] = {"xdg-open", path, nullptr};
+    return PlatformSpawnDetached(argv);
+}
+
+int PlatformCaseCompare(const char* a, const char* b) { return strcasecmp(a, b); }
+
+int PlatformCaseCompareN(const char* a, const char* b, size_t n) {
+    return n == 0 ? strcasecmp(a, b) : strncasecmp(a, b, n);
+}
+
+void PlatformSetConsoleColor(int attributes) {
+    // Console attribute bits: 1 blue, 2 green, 4 red, 8 intensity.
+    static const int ansi[8] = {30, 34, 32, 36, 31, 35, 33, 37};
+    int colour = ansi[attributes & 7];
+    if (attributes & 8) colour += 60;
+    std::printf("\x1b[%dm", colour);
+}
+
+void PlatformResetConsoleColor() { std::printf("\x1b[0m"); }
+
+const char* PlatformTempDir() {
+    static char dir[256];
+    const char* env = getenv("TMPDIR");
+    if (env == nullptr || !env[0] || std::strlen(env) >= sizeof(dir)) env = "/tmp";
+    std::snprintf(dir, sizeof(dir), "%s", env);
+    size_t n = std::strlen(dir);
+    while (n > 1 && dir[n - 1] == '/') dir[--n] = 0;
+    return dir;
+}
+
+FILE* PlatformCreateTempFile(const char* prefix, char* pathOut, size_t pathSize) {
+    if (pathOut == nullptr || pathSize == 0) return nullptr;
+    pathOut[0] = 0;
+    char name[64];
+    std::snprintf(name, sizeof(name), "%sXXXXXX", prefix ? prefix : "tmp");
+    if (!JoinPath(pathOut, pathSize, PlatformTempDir(), name)) return nullptr;
+    int fd = mkstemp(pathOut);
+    if (fd < 0) {
+        pathOut[0] = 0;
+        return nullptr;
+    }
+    FILE* f = fdopen(fd, "w+b");
+    if (f == nullptr) {
+        close(fd);
+        unlink(pathOut);
+        pathOut[0] = 0;
+    }
+    return f;
+}
+
+bool JoinPath(char* out, size_t outSize, const char* dir, const char* name) {
+    if (out == nullptr || outSize == 0) return false;
+    int n = std::snprintf(out, outSize, "%s%c%s", dir ? dir : "", VO_PATH_SEP, name ? name : "");
+    if (n < 0 || static_cast<size_t>(n) >= outSize) {
+        out[0] = 0;
+        return false;
+    }
+    return true;
+}
+
+int LastPathSeparator(const char* path) {
+    if (path == nullptr) return -1;
+    int last = -1;
+    for (int i = 0; path[i]; i++)
+        if (path[i] == '/' || path[i] == '\\') last = i;
+    return last;
+}

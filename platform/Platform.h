@@ -1,0 +1,47 @@
+// Thin operating-system layer: files, processes, console colour, time.
+// Everything that would differ between systems lives behind these calls.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+// Path separator used when joining; readers accept both '/' and '\\'.
+constexpr char VO_PATH_SEP = '/';
+
+bool PlatformFileExists(const char* path);
+bool PlatformIsDirectory(const char* path);
+// Creates one directory level; true when it exists afterwards.
+bool PlatformMakeDir(const char* path);
+void PlatformSleepMs(int milliseconds);
+// True while a process with this id exists.
+bool PlatformProcessAlive(int pid);
+
+// Starts argv[0] with the argument vector (no shell) and waits for it.
+// Answers the exit status, or -1 when it could not be started.
+int PlatformSpawnWait(const char* const argv[]);
+// Starts argv[0] without waiting (the child is reaped in the background).
+bool PlatformSpawnDetached(const char* const argv[]);
+// Opens a document in the desktop's viewer (xdg-open) when a display is
+// there and CI is unset; false otherwise.
+bool PlatformOpenDocument(const char* path);
+
+// Case-blind comparison of ASCII letters; n == 0 compares whole texts.
+int PlatformCaseCompare(const char* a, const char* b);
+int PlatformCaseCompareN(const char* a, const char* b, size_t n);
+
+// Console colour through ANSI escapes; the attribute uses the usual console
+// bit layout (1 blue, 2 green, 4 red, 8 bright). Reset restores the default.
+void PlatformSetConsoleColor(int attributes);
+void PlatformResetConsoleColor();
+
+// System temp directory (TMPDIR or /tmp), without a trailing separator.
+const char* PlatformTempDir();
+// Creates a new temporary file with a unique name made from the prefix in
+// the temp directory (mkstemp); its path goes to pathOut. nullptr on failure.
+FILE* PlatformCreateTempFile(const char* prefix, char* pathOut, size_t pathSize);
+
+// Joins dir and name with one separator into out. False (out emptied) when
+// the result does not fit; never cuts a path.
+bool JoinPath(char* out, size_t outSize, const char* dir, const char* name);
+// Position of the last '/' or '\\' in a path, -1 when none.
+int LastPathSeparator(const char* path);

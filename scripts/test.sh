@@ -1,0 +1,32 @@
+#!/bin/bash
+# Sets up, builds under AddressSanitizer and UBSan, and runs every test:
+# the unit and command-line tests through CTest, then the fuzz targets over
+# their committed corpora with a fixed seed.
+set -e
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+JOBS="$(nproc)"
+cmake -S . -B build -DPELLOM_SANITIZE=ON -DPELLOM_FUZZ=OFF >/dev/null
+cmake --build build -j"$JOBS"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd build && ctest --output-on-failure -j"$JOBS" --timeout 300)
+
+# Fuzz targets (clang with libFuzzer): fixed corpus, fixed seed, bounded runs.
+if ls tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
+  CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DPELLOM_SANITIZE=ON -DPELLOM_FUZZ=ON \
+    -DPELLOM_BENCH=OFF >/dev/null
+  cmake --build build-fuzz -j"$JOBS" --target $(cd tests/fuzz && ls fuzz_*.cpp | sed 's/\.cpp$//')
+  for src in tests/fuzz/fuzz_*.cpp; do
+    name="$(basename "$src" .cpp)"
+    corpus="tests/fuzz/corpus/${name#fuzz_}"
+    work="$(mktemp -d)"
+    [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
+    echo "Fuzzing $name"
+    (cd "$work" && "$OLDPWD/build-fuzz/tests/$name" -seed=1 -runs=20000 -max_len=8192 . >fuzz.log 2>&1) \
+      || { tail -50 "$work/fuzz.log"; exit 1; }
+    tail -1 "$work/fuzz.log"
+    rm -rf "$work"
+  done
+fi
+echo "All tests finished."

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "project/Project.h"
+
+namespace {
+
+struct ProjectFixture : ::testing::Test {
+    CurProject project;
+    void SetUp() override { ClearProject(&project); }
+    void TearDown() override { FreeProject(&project); }
+};
+
+VoPart MakePart(int count, double xl, double yl) {
+    VoPart p{};
+    p.Count = count;
+    p.XL = xl;
+    p.YL = yl;
+    return p;
+}
+
+TEST_F(ProjectFixture, GrowthRuleAllocatesTwentyThenGrowsOneShortOfFull) {
+    VoPart p = MakePart(1, 10, 10);
+    project.OptMode = VO_MODE_CUT;
+    ASSERT_TRUE(AddPart(&project, &p, false));
+    EXPECT_EQ(project.PartSize, 20u);
+    for (int i = 1; i < 19; i++) AddPart(&project, &p, false);
+    EXPECT_EQ(project.PartCount, 19u);
+    EXPECT_EQ(project.PartSize, 20u);
+    AddPart(&project, &p, false);  // the 20th entry
+    EXPECT_EQ(project.PartSize, 39u);
+    // New entries are zeroed.
+    EXPECT_EQ(project.Parts[30].Count, 0);
+    EXPECT_EQ(project.Parts[19].SortIndex, 18);
+}
+
+TEST_F(ProjectFixture, CountRulesForPartsAndBaseParts) {
+    struct Case {
+        int mode;
+        int count;
+        bool basePart;
+        unsigned stored;
+        int storedCount;
+    } cases[] = {
+        {VO_MODE_CUT, 0, false, 0, 0},
+        {VO_MODE_PALLET, 0, false, 1, 0},
+        {VO_MODE_CUT, 0, true, 1, VO_UNLIMITED_COUNT},
+        {VO_MODE_CUT, -4, true, 1, VO_UNLIMITED_COUNT},
+        {VO_MODE_CUT, 3, true, 1, 3},
+    };
+    for (const Case& c : cases) {
+        CurProject pr;
+        ClearProject(&pr);
+        pr.OptMode = c.mode;
+        VoPart p = MakePart(c.count, 100, 50);
+        if (c.basePart) {
+            AddBasePart(&pr, &p, false);
+            ASSERT_EQ(pr.BasePartCount, c.stored);
+            EXPECT_EQ(pr.BaseParts[0].Count, c.storedCount);
+            EXPECT_EQ(pr.BaseParts[0].Kind, VO_KIND_BASEPART);
+            EXPECT_EQ(pr.BaseParts[0].RemainingCount, c.storedCount);
+        } else {
+            AddPart(&pr, &p, false);
+            EXPECT_EQ(pr.PartCount, c.stored);
+        }
+        FreeProject(&pr);
+    }
+}
+
+TEST_F(ProjectFixture, MarginsGrowPartsAndPalletsAndTrimPanels) {
+    project.OptMode = VO_MODE_CUT;
+    VoPart part = MakePart(1, 100, 50);
+    part.MarginXL = part.MarginYL = 2;
+    AddPart(&project, &part, true);
+    EXPECT_DOUBLE_EQ(project.Parts[0].XL, 104);
+    EXPECT_DOUBLE_EQ(project.Parts[0].YL, 54);
+
+    project.Settings.BasePartMarginXL = project.Settings.BasePartMarginYL = 10;
+    VoPart panel = MakePart(1, 2000, 1000);
+    AddBasePart(&project, &panel, true);
+    EXPECT_DOUBLE_EQ(project.BaseParts[0].XL, 1980);
+    EXPECT_DOUBLE_EQ(project.BaseParts[0].YL, 980);
+    EXPECT_DOUBLE_EQ(project.BaseParts[0].AppliedMarginXL, -10);
+
+    CurProject pal;
+    ClearProject(&pal);
+    pal.OptMode = VO_MODE_PALLET;
+    VoPart pallet = MakePart(1, 1200, 800);
+    pallet.MarginXL = pallet.MarginYL = 25;
+    AddBasePart(&pal, &pallet, true);
+    EXPECT_DOUBLE_EQ(pal.BaseParts[0].XL, 1250);
+    EXPECT_DOUBLE_EQ(pal.BaseParts[0].YL, 850);
+    FreeProject(&pal);
+}
+
+TEST_F(ProjectFixture, FreeTwiceIsHarmlessAndRecordCanBeRefilled) {
+    VoPart p = MakePart(2, 10, 10);
+    project.OptMode = VO_MODE_CUT;
+    AddPart(&project, &p, false);
+    EXPECT_EQ(FreeProject(&project), 1);
+    EXPECT_EQ(project.PartCount, 0u);
+    EXPECT_EQ(FreeProject(&project), 1);
+    EXPECT_EQ(FreeProject(nullptr), 0);
+    AddPart(&project, &p, false);
+    EXPECT_EQ(project.PartCount, 1u);
+}
+
+TEST_F(ProjectFixture, CopyProjectGivesIndependentArrays) {
+    VoPart p = MakePart(2, 10, 10);
+    project.OptMode = VO_MODE_CUT;
+    AddPart(&project, &p, false);
+    AddBasePart(&project, &p, false);
+    CurProject copy;
+    CopyProject(&copy, &project, false, false);
+    ASSERT_NE(copy.Parts, project.Parts);
+    copy.Parts[0].XL = 99;
+    EXPECT_DOUBLE_EQ(project.Parts[0].XL, 10);
+    EXPECT_EQ(copy.SolutionParts, nullptr);
+    FreeProject(&copy);
+}
+
+}  // namespace
