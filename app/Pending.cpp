@@ -1,0 +1,61 @@
+// Fallbacks for interfaces whose subsystems are not part of this build yet.
+// Each is weak: the real definition, once linked, takes its place. None of
+// them produces a result: imports fail, optimizers answer 1, writers write
+// nothing.
+#include <cstdio>
+
+#include "common/lib/xls2txt/xls2txt.h"
+#include "opt/OptDispatch.h"
+#include "project/AsciiExport.h"
+#include "project/AsciiImport.h"
+#include "project/CExport.h"
+#include "project/XmlExport.h"
+#include "project/XmlImport.h"
+#include "render/RenderOutputs.h"
+#include "render/StatusText.h"
+
+#define VO_PENDING __attribute__((weak))
+
+static void NotInBuild(const char* what) { std::printf("%s: not available in this build\n", what); }
+
+VO_PENDING int ImportAscii(CurProject*, const char*, bool, bool) { return 1; }
+VO_PENDING bool ImportAsciiFile(CurProject*, const char* path) {
+    std::printf("VoOpt ascii import error file %s\n", path);
+    return false;
+}
+VO_PENDING bool ImportFromDir(CurProject*, const char*, int*, const std::set<std::string>*) { return false; }
+VO_PENDING bool AutoAddBaseParts(CurProject*, bool, bool) { return false; }
+VO_PENDING int WriteAsciiProject(CurProject*, const char*) { return 0; }
+VO_PENDING int TabRow(FILE*, const CurProject*, const VoPart*, bool, bool, bool, bool) { return 0; }
+VO_PENDING bool VoXMLImport::Import(const char*) { return false; }
+VO_PENDING VoXMLExport::~VoXMLExport() {
+    if (File) std::fclose(File);
+}
+VO_PENDING void VoXMLExport::Export(bool) { NotInBuild("XML solution file"); }
+VO_PENDING int WriteCCase(CurProject*) {
+    NotInBuild("test-case source export");
+    return 1;
+}
+VO_PENDING bool GetStatusText(const CurProject*, char*) { return false; }
+VO_PENDING bool WritePdfOutputs(CurProject*, const char*) {
+    NotInBuild("PDF output");
+    return false;
+}
+VO_PENDING bool WriteLabelsOnly(CurProject*, const char*, int, bool) {
+    NotInBuild("label output");
+    return false;
+}
+VO_PENDING bool WriteHtmlOutput(CurProject*, const char*, bool) {
+    NotInBuild("HTML output");
+    return false;
+}
+VO_PENDING void WriteTestOutput(CurProject*, const char*, bool, const char*) { NotInBuild("test output"); }
+VO_PENDING int RunStripeOptimizer(CurProject*) { return 1; }
+VO_PENDING int RunBranchAndBoundOptimizer(CurProject*) { return 1; }
+VO_PENDING int RunBestCut(CurProject*) { return 1; }
+VO_PENDING int RunCircleOptimizer(CurProject*) { return 1; }
+VO_PENDING int OptimizePallets(CurProject*) { return 1; }
+VO_PENDING int xls2txt(const char* path, const char*) {
+    std::printf("%s: Excel workbook import not available in this build\n", path);
+    return 1;
+}

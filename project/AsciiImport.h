@@ -1,0 +1,21 @@
+// Reader of text project files (*.opt, *.txt).
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "project/Project.h"
+
+// 0 read, 1 file not openable, 2 a part was refused (reading stops there).
+int ImportAscii(CurProject* project, const char* path, bool applyMargins, bool partsOnly);
+// Command-line entry; true when read.
+bool ImportAsciiFile(CurProject* project, const char* path);
+// The server loop's look into the order directory: takes the first order (in
+// name order) whose extension contains "opt" and whose name is not in
+// skipNames, and reads it. True when a file was found, whatever its import
+// gave; the project's FileName then names it and importResult (when given)
+// holds the ImportAscii result.
+bool ImportFromDir(CurProject* project, const char* dir, int* importResult = nullptr,
+                   const std::set<std::string>* skipNames = nullptr);
+// Adds missing stock (or parts); true when anything was added.
+bool AutoAddBaseParts(CurProject* project, bool fromParts, bool fromBaseParts);

@@ -1,0 +1,21 @@
+// Entry points the run driver uses to write the documents. Each makes its
+// drawing surface on its own stack for one call.
+#pragma once
+
+#include "project/Project.h"
+
+// The PDF step of the solution output: the solution document at pdfPath,
+// then all labels into one document (viewer as UseStartViewer), then one
+// label document per part (no viewer); prints "PDF success: %s \n" and opens
+// the viewer when asked. Sets OutputDir to pdfPath. False when the solution
+// document could not be written.
+bool WritePdfOutputs(CurProject* project, const char* pdfPath);
+// Label-only mode: labels of part partIndex (-1: all parts) into a document
+// named after baseName.
+bool WriteLabelsOnly(CurProject* project, const char* baseName, int partIndex, bool openViewer);
+// One HTML page (preview false, 800 x 800) or the compact preview (120 x 90)
+// at path. Sets OutputDir to path. False when the page could not be written.
+bool WriteHtmlOutput(CurProject* project, const char* path, bool preview);
+// The fixed output set of a test run: "%s/%s.pdf", "%s/%s.html" (800 x 600)
+// and "%s/%s.opt" in dir (TestDir when dir is null).
+void WriteTestOutput(CurProject* project, const char* name, bool openViewer, const char* dir);
