@@ -28,14 +28,6 @@ VO_PENDING bool AutoAddBaseParts(CurProject*, bool, bool) { return false; }
 VO_PENDING int WriteAsciiProject(CurProject*, const char*) { return 0; }
 VO_PENDING int TabRow(FILE*, const CurProject*, const VoPart*, bool, bool, bool, bool) { return 0; }
 VO_PENDING bool VoXMLImport::Import(const char*) { return false; }
-VO_PENDING VoXMLExport::~VoXMLExport() {
-    if (File) std::fclose(File);
-}
-VO_PENDING void VoXMLExport::Export(bool) { NotInBuild("XML solution file"); }
-VO_PENDING int WriteCCase(CurProject*) {
-    NotInBuild("test-case source export");
-    return 1;
-}
 VO_PENDING bool GetStatusText(const CurProject*, char*) { return false; }
 VO_PENDING bool WritePdfOutputs(CurProject*, const char*) {
     NotInBuild("PDF output");
