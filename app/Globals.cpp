@@ -25,6 +25,7 @@ char LogFileName[VO_TEXT_LEN];
 char TraceFileName[VO_TEXT_LEN];
 char TestDir[VO_TEXT_LEN];
 char PalTestDir[VO_TEXT_LEN];
+char OutputName[VO_TEXT_LEN];
 
 void ResetGlobals() {
     PrintFn = std::printf;
@@ -35,5 +36,5 @@ void ResetGlobals() {
     Language = 2;
     LabelIndex = -1;
     MaxLoops = -1;
-    LogFileName[0] = TraceFileName[0] = TestDir[0] = PalTestDir[0] = 0;
+    LogFileName[0] = TraceFileName[0] = TestDir[0] = PalTestDir[0] = OutputName[0] = 0;
 }

@@ -30,6 +30,9 @@ extern char LogFileName[VO_TEXT_LEN];
 extern char TraceFileName[VO_TEXT_LEN];
 extern char TestDir[VO_TEXT_LEN];
 extern char PalTestDir[VO_TEXT_LEN];
+// The output name of the solution being written: settled by WriteSolution,
+// each writer replaces its extension in place.
+extern char OutputName[VO_TEXT_LEN];
 
 // Restores every flag to its start value (used by tests that run RunMain
 // several times in one process).

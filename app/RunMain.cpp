@@ -1,6 +1,16 @@
 #include "app/RunMain.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/RunProject.h"
+#include "common/lib/xls2txt/xls2txt.h"
+#include "platform/Platform.h"
+#include "project/AsciiImport.h"
+#include "project/CExport.h"
+#include "project/Utils.h"
+#include "project/XmlImport.h"
 
 static void PrintUsage() {
     PrintFn("usage: Pellom <pellom project file> \n");
@@ -21,8 +31,132 @@ static void PrintUsage() {
     PrintFn("-tests  run tests \n");
 }
 
+// Whole-argument options compare the whole text without regard to case;
+// part options act when their text occurs anywhere in the argument.
+static bool Whole(const char* arg, const char* option) { return PlatformCaseCompare(arg, option) == 0; }
+static bool Part(const char* arg, const char* option) { return std::strstr(arg, option) != nullptr; }
+
+static int NotInThisBuild(const char* option, const char* what) {
+    PrintFn("%s: %s not available in this build\n", option, what);
+    return 1;
+}
+
+int ParseOptions(int argc, char** argv, VoCmdLine* cmd) {
+    for (int i = 1; i < argc; i++) {
+        const char* a = argv[i];
+        if (a == nullptr) continue;
+        if (Whole(a, "-help") || Whole(a, "--help") || Whole(a, "/?")) {
+            PrintUsage();
+            return 0;
+        } else if (Whole(a, "-cut1dtests") || Whole(a, "-cuttests") || Whole(a, "-circletests") ||
+                   Whole(a, "-perftests") || Whole(a, "-paltests") || Whole(a, "-tests")) {
+            return NotInThisBuild(a, "the built-in tests are");
+        } else if (Whole(a, "-log")) {
+            CreateLogFile = true;
+            VO_VERBOSE("Option: create log file\n");
+        } else if (Whole(a, "-dir")) {
+            cmd->ServerMode = true;
+            VO_VERBOSE("Option: server dir\n");
+        } else if (Whole(a, "-mail")) {
+            cmd->Mail = true;
+            VO_VERBOSE("Option: mail \n");
+        } else if (Whole(a, "-pdf")) {
+            UsePdf = true;
+            VO_VERBOSE("Option: pdf export\n");
+        } else if (Part(a, "-allcut")) {
+            BestCutMode = true;
+            CmdOptMode = VO_MODE_CUT;
+            CmdOptType = VO_OPT_BEST;
+        } else if (Part(a, "-bar")) {
+            BestCutMode = true;
+            CmdOptMode = VO_MODE_CUT;
+            CmdOptType = VO_OPT_BAR;
+        } else if (Part(a, "-de")) {
+            Language = 1;
+        } else if (Part(a, "-en")) {
+            Language = 2;
+        } else if (Part(a, "-label")) {
+            if (i + 1 >= argc) break;
+            LabelIndex = std::atoi(argv[++i]);
+            std::printf("print label from part #%d\n", LabelIndex);
+        } else if (Part(a, "-loops")) {
+            if (i + 1 >= argc) break;
+            MaxLoops = std::atoi(argv[++i]);
+            std::printf("max loops=%d\n", MaxLoops);
+        } else if (Whole(a, "-stripe")) {
+            CmdOptMode = VO_MODE_CUT;
+            CmdOptType = VO_OPT_STRIPE;
+            VO_VERBOSE("Option: -stripe algo\n");
+        } else if (Whole(a, "-lintar2") || Whole(a, "-bub")) {
+            CmdOptMode = VO_MODE_CUT;
+            CmdOptType = VO_OPT_BUB;
+            VO_VERBOSE("Option: -lintar2 algo \n");
+        } else if (Whole(a, "-htmlpreview")) {
+            UseHtmlPreview = true;
+            VO_VERBOSE("Option: HTML preview export\n");
+        } else if (Whole(a, "-html")) {
+            UseHtml = true;
+            VO_VERBOSE("Option: HTML export\n");
+        } else if (Whole(a, "-xml")) {
+            UseXml = true;
+            XmlSummaryOnly = false;
+            PrintFn("Option: XML export (no summary)\n");
+        } else if (Whole(a, "-dreskoptlabel") || Whole(a, "-dreskoptresetlabel") ||
+                   Whole(a, "-dreskoptversionlabel")) {
+            return NotInThisBuild(a, "the device status documents are");
+        } else if (Whole(a, "-summaryxml")) {
+            UseXml = true;
+            XmlSummaryOnly = true;
+            PrintFn("Option: XML export (summary only - no layout data)\n");
+        } else if (Whole(a, "-c")) {
+            CExport = true;
+            PrintFn("Option: C export\n");
+        } else if (Whole(a, "-startviewer")) {
+            UseStartViewer = true;
+            PrintFn("Option: startviewer\n");
+        } else if (Whole(a, "-v")) {
+            UseVerbose = true;
+            PrintFn("Option: UseVerbose\n");
+        } else if (Whole(a, "-autoadd")) {
+            AutoAdd = true;
+            PrintFn("Option: auto add: add needed baseparts/panels/pallets if missing\n");
+        }
+    }
+    return -1;
+}
+
+void MailStep(const CurProject* project) {
+    if (project != nullptr) MailSolution(project->OutputDir, project->Customer.Email);
+}
+
+// Reads one command-line project file into the cleared record; false when
+// the argument names no project file or the file could not be read.
+static bool ImportArgument(CurProject* project, const char* arg) {
+    if (Part(arg, ".txt") || Part(arg, ".opt")) return ImportAsciiFile(project, arg);
+    if (Part(arg, ".xml") || Part(arg, ".xmlopt")) {
+        VoXMLImport reader(project);
+        if (reader.Import(arg)) return true;
+        PrintFn("VoOpt xml import error file %s\n", arg);
+        return false;
+    }
+    if (Part(arg, ".xls")) {
+        char converted[VO_TEXT_LEN];
+        if (std::strlen(arg) >= sizeof(converted)) {
+            PrintFn("Path too long: %s\n", arg);
+            return false;
+        }
+        if (xls2txt(arg, "opt") != 0) return false;
+        VO_COPY(converted, arg);
+        if (!ReplaceExtension(converted, sizeof(converted), ".opt")) {
+            PrintFn("Path too long: %s\n", arg);
+            return false;
+        }
+        return ImportAsciiFile(project, converted);
+    }
+    return false;
+}
+
 int RunMain(int argc, char** argv, VoPrintFn printFn, VoProgressFn progressFn) {
-    (void)argv;
     PrintFn = printFn ? printFn : std::printf;
     if (progressFn) ProgressFn = progressFn;
     PrintFn("Pellom V2.387 %s %s ]\n", __DATE__, __TIME__);
@@ -32,6 +166,85 @@ int RunMain(int argc, char** argv, VoPrintFn printFn, VoProgressFn progressFn) {
         PrintUsage();
         return 1;
     }
-    if (argc < 1) return 0;
+    if (argc < 1 || argv == nullptr) return 0;
+
+    VoCmdLine cmd{};
+    int exitStatus = ParseOptions(argc, argv, &cmd);
+    if (exitStatus >= 0) return exitStatus;
+    if (cmd.ServerMode) ServeOrderDir();
+
+    CurProject project;
+    for (int i = 1; i < argc; i++) {
+        const char* arg = argv[i];
+        if (arg == nullptr || !arg[0]) continue;
+        ClearProject(&project);
+        if (ImportArgument(&project, arg)) {
+            VO_VERBOSE("Inputfile: %s \n", arg);
+            if (CExport) {
+                WriteCCase(&project);
+            } else {
+                RunProject(&project);
+                if (cmd.Mail) MailStep(&project);
+            }
+        }
+        // Also releases what a failed import had stored.
+        FreeProject(&project);
+    }
     return 0;
+}
+
+// Renames from to to, deleting an older file of that name first.
+static bool RenameReplacing(const char* from, const char* to) {
+    if (PlatformFileExists(to)) std::remove(to);
+    if (std::rename(from, to) == 0) return true;
+    PrintFn("Could not rename %s to %s\n", from, to);
+    return false;
+}
+
+bool ServeNextOrder(const char* dir, std::set<std::string>* skipNames, bool wait) {
+    CurProject project;
+    ClearProject(&project);
+    int importResult = 0;
+    while (!ImportFromDir(&project, dir, &importResult, skipNames)) {
+        FreeProject(&project);
+        ClearProject(&project);
+        if (!wait) return false;
+        PlatformSleepMs(1);
+    }
+    char path[VO_TEXT_LEN];
+    VO_COPY(path, project.FileName);
+    if (!path[0]) {
+        // Nothing names the order, so it cannot be set aside; wait a little
+        // instead of spinning on it.
+        PrintFn("Order directory %s: an order was found but could not be named\n", dir);
+        FreeProject(&project);
+        PlatformSleepMs(1000);
+        return true;
+    }
+    std::string name = path + (LastPathSeparator(path) + 1);
+    if (importResult != 0) {
+        std::string failed = std::string(path) + ".failed";
+        PrintFn("Order %s could not be read: moved to %s\n", path, failed.c_str());
+        if (!RenameReplacing(path, failed.c_str()) && skipNames) skipNames->insert(name);
+        FreeProject(&project);
+        return true;
+    }
+    RunProject(&project);
+    char done[VO_TEXT_LEN + 8];
+    std::snprintf(done, sizeof(done), "%s", path);
+    ReplaceExtension(done, sizeof(done), ".done");
+    if (!RenameReplacing(path, done) && skipNames) skipNames->insert(name);
+    MailStep(&project);
+    FreeProject(&project);
+    return true;
+}
+
+void ServeOrderDir() {
+    if (!MakeDirIfMissing(VO_ORDER_DIR)) PrintFn("Could not create the order directory %s\n", VO_ORDER_DIR);
+    PrintFn("Option: read opt files from dir: %s \n", VO_ORDER_DIR);
+    std::set<std::string> skipNames;
+    for (;;) {
+        ServeNextOrder(VO_ORDER_DIR, &skipNames, true);
+        std::fflush(stdout);
+    }
 }

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/RunMain.h"
+
+namespace {
+
+std::string Recorded;
+
+int Record(const char* format, ...) {
+    char buffer[4096];
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(buffer, sizeof(buffer), format, args);
+    va_end(args);
+    Recorded += buffer;
+    return n;
+}
+
+struct RunResult {
+    int status;
+    std::string printed;  // through PrintFn
+    std::string stdoutText;  // printf and puts
+};
+
+RunResult RunWith(std::vector<std::string> args) {
+    ResetGlobals();
+    Recorded.clear();
+    args.insert(args.begin(), "pellom");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    testing::internal::CaptureStdout();
+    int status = RunMain(static_cast<int>(args.size()), argv.data(), Record, nullptr);
+    std::string out = testing::internal::GetCapturedStdout();
+    return RunResult{status, Recorded, out};
+}
+
+struct OptionPass : ::testing::Test {
+    void SetUp() override { ResetGlobals(); }
+    void TearDown() override { ResetGlobals(); }
+};
+
+TEST_F(OptionPass, TableOfOptions) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::vector<std::string> printed;     // must appear through PrintFn
+        std::vector<std::string> notPrinted;  // must not appear at all
+        std::function<bool()> flags;          // checked right after the run
+    } cases[] = {
+        {{"-v", "-pdf"}, 0, {"Option: UseVerbose\n", "Option: pdf export\n"}, {}, [] { return UsePdf && UseVerbose; }},
+        {{"-pdf", "-v"}, 0, {"Option: UseVerbose\n"}, {"Option: pdf export"}, [] { return UsePdf; }},
+        {{"-PDF"}, 0, {}, {}, [] { return UsePdf; }},
+        {{"-pdfx"}, 0, {}, {}, [] { return !UsePdf; }},
+        {{"-log"}, 0, {}, {"Option: create log file"}, [] { return CreateLogFile; }},
+        {{"-v", "-log"}, 0, {"Option: create log file\n"}, {}, [] { return CreateLogFile; }},
+        {{"-stripe"}, 0, {}, {"Option: -stripe algo"},
+         [] { return CmdOptMode == 1 && CmdOptType == 7 && !BestCutMode; }},
+        {{"-v", "-Lintar2"}, 0, {"Option: -lintar2 algo \n"}, {}, [] { return CmdOptType == 8; }},
+        {{"-bub"}, 0, {}, {}, [] { return CmdOptMode == 1 && CmdOptType == 8; }},
+        // Part options act anywhere in an argument, case counting.
+        {{"x-allcut-y"}, 0, {}, {}, [] { return BestCutMode && CmdOptMode == 1 && CmdOptType == 12; }},
+        {{"-ALLCUT"}, 0, {}, {}, [] { return !BestCutMode && CmdOptType == 0; }},
+        {{"-bar"}, 0, {}, {}, [] { return BestCutMode && CmdOptType == 13; }},
+        {{"-stripe", "-bar"}, 0, {}, {}, [] { return CmdOptType == 13; }},
+        {{"my-design.opt"}, 0, {}, {}, [] { return Language == 1; }},
+        {{"-de", "a-en.opt"}, 0, {}, {}, [] { return Language == 2; }},
+        {{"-en", "-de"}, 0, {}, {}, [] { return Language == 1; }},
+        {{"-label", "3"}, 0, {}, {}, [] { return LabelIndex == 3; }},
+        {{"-label"}, 0, {}, {}, [] { return LabelIndex == -1; }},
+        {{"-loops", "7", "-pdf"}, 0, {}, {}, [] { return MaxLoops == 7 && UsePdf; }},
+        // The number after -label is skipped by the option pass even when it looks like an option.
+        {{"-label", "-pdf"}, 0, {}, {}, [] { return LabelIndex == 0 && !UsePdf; }},
+        {{"-xml"}, 0, {"Option: XML export (no summary)\n"}, {}, [] { return UseXml && !XmlSummaryOnly; }},
+        {{"-summaryxml"}, 0, {"Option: XML export (summary only - no layout data)\n"}, {},
+         [] { return UseXml && XmlSummaryOnly; }},
+        {{"-summaryxml", "-xml"}, 0, {}, {}, [] { return UseXml && !XmlSummaryOnly; }},
+        {{"-htmlpreview"}, 0, {}, {"HTML preview export"}, [] { return UseHtmlPreview && !UseHtml; }},
+        {{"-v", "-html"}, 0, {"Option: HTML export\n"}, {}, [] { return UseHtml && !UseHtmlPreview; }},
+        {{"-c"}, 0, {"Option: C export\n"}, {}, [] { return CExport; }},
+        {{"-startviewer"}, 0, {"Option: startviewer\n"}, {}, [] { return UseStartViewer; }},
+        {{"-autoadd"}, 0, {"Option: auto add: add needed baseparts/panels/pallets if missing\n"}, {},
+         [] { return AutoAdd; }},
+        // -help ends the run before later options and before any file.
+        {{"-help", "-pdf"}, 0, {"usage: Pellom <pellom project file> \n"}, {}, [] { return !UsePdf; }},
+        {{"-pdf", "--HELP"}, 0, {"-tests  run tests \n"}, {}, [] { return UsePdf; }},
+        {{"/?"}, 0, {"Options\n"}, {}, nullptr},
+        {{"-tests", "-pdf"}, 1, {"not available in this build"}, {"tests passed"}, [] { return !UsePdf; }},
+        {{"-CUTTESTS"}, 1, {"not available in this build"}, {"passed"}, nullptr},
+        {{"-cut1dtests"}, 1, {"not available in this build"}, {"passed"}, nullptr},
+        {{"-circletests"}, 1, {"not available in this build"}, {"passed"}, nullptr},
+        {{"-perftests"}, 1, {"not available in this build"}, {}, nullptr},
+        {{"-paltests"}, 1, {"not available in this build"}, {"passed"}, nullptr},
+        {{"-dreskoptlabel"}, 1, {"not available in this build"}, {"printing label"}, nullptr},
+        {{"-dreskoptresetlabel"}, 1, {"not available in this build"}, {}, nullptr},
+        {{"-dreskoptversionlabel"}, 1, {"not available in this build"}, {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string name;
+        for (const std::string& a : c.args) name += a + " ";
+        SCOPED_TRACE(name);
+        RunResult r = RunWith(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.printed.rfind("Pellom V2.387 ", 0), 0u) << r.printed;
+        for (const std::string& m : c.printed) EXPECT_NE(r.printed.find(m), std::string::npos) << m;
+        for (const std::string& m : c.notPrinted) {
+            EXPECT_EQ(r.printed.find(m), std::string::npos) << m;
+            EXPECT_EQ(r.stdoutText.find(m), std::string::npos) << m;
+        }
+        if (c.flags) {
+            EXPECT_TRUE(c.flags());
+        }
+        EXPECT_STREQ(LogFileName, "VoOpt.log");
+        EXPECT_STREQ(TraceFileName, "VoOpt.trc");
+    }
+}
+
+TEST_F(OptionPass, LabelAndLoopsMessagesGoToStandardOutput) {
+    RunResult r = RunWith({"-label", "3", "-loops", "5"});
+    EXPECT_NE(r.stdoutText.find("print label from part #3\n"), std::string::npos);
+    EXPECT_NE(r.stdoutText.find("max loops=5\n"), std::string::npos);
+    EXPECT_EQ(r.printed.find("print label"), std::string::npos);
+}
+
+TEST_F(OptionPass, NoArgumentPrintsUsageAndAnswersOne) {
+    RunResult r = RunWith({});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.printed.find("\t EXCEL 97 pellom project file (*.xls) \n"), std::string::npos);
+}
+
+TEST_F(OptionPass, HelpBeforeOrAfterAFileReadsNothing) {
+    for (auto args : {std::vector<std::string>{"-help", "missing.opt"}, std::vector<std::string>{"missing.opt", "-help"}}) {
+        RunResult r = RunWith(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.printed.find("usage: Pellom"), std::string::npos);
+        EXPECT_EQ((r.printed + r.stdoutText).find("missing.opt"), std::string::npos);
+    }
+}
+
+TEST_F(OptionPass, ServerAndMailOptionsAreOnlyRecorded) {
+    Recorded.clear();
+    PrintFn = Record;
+    char prog[] = "pellom", v[] = "-v", dir[] = "-DIR", mail[] = "-mail";
+    char* argv[] = {prog, v, dir, mail, nullptr};
+    VoCmdLine cmd{};
+    EXPECT_EQ(ParseOptions(4, argv, &cmd), -1);
+    EXPECT_TRUE(cmd.ServerMode);
+    EXPECT_TRUE(cmd.Mail);
+    EXPECT_NE(Recorded.find("Option: server dir\n"), std::string::npos);
+    EXPECT_NE(Recorded.find("Option: mail \n"), std::string::npos);
+}
+
+TEST_F(OptionPass, ProgressHookIsStoredOnlyWhenGiven) {
+    auto hook = [](int, int) { return false; };
+    char prog[] = "pellom", v[] = "-c";
+    char* argv[] = {prog, v, nullptr};
+    testing::internal::CaptureStdout();
+    RunMain(2, argv, nullptr, hook);
+    EXPECT_EQ(ProgressFn, static_cast<VoProgressFn>(hook));
+    RunMain(2, argv, nullptr, nullptr);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ProgressFn, static_cast<VoProgressFn>(hook));
+    EXPECT_EQ(PrintFn, static_cast<VoPrintFn>(std::printf));
+    EXPECT_NE(out.find("Pellom V2.387 "), std::string::npos);
+}
+
+}  // namespace
