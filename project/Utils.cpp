@@ -11,6 +11,7 @@
 
 #include "app/Globals.h"
 #include "platform/Platform.h"
+#include "project/StringUtil.h"
 
 bool FileExists(const char* path) { return PlatformFileExists(path); }
 
@@ -151,17 +152,10 @@ VoBaseConfig::~VoBaseConfig() {
     delete[] Items;
 }
 
-// Case-blind equality after the leading blanks of each side.
-static bool SameKey(const char* a, const char* b) {
-    while (*a == ' ') a++;
-    while (*b == ' ') b++;
-    return PlatformCaseCompare(a, b) == 0;
-}
-
 VoConfigItem* ConfigFind(VoBaseConfig* config, const char* key) {
     if (config == nullptr || key == nullptr) return nullptr;
     for (unsigned short i = 0; i < config->ItemCount; i++)
-        if (config->Items[i].Name != nullptr && SameKey(config->Items[i].Name, key)) return &config->Items[i];
+        if (config->Items[i].Name != nullptr && KeywordCompare(config->Items[i].Name, key) == 0) return &config->Items[i];
     return nullptr;
 }
 
