@@ -18,13 +18,6 @@
 
 static void NotInBuild(const char* what) { std::printf("%s: not available in this build\n", what); }
 
-VO_PENDING int ImportAscii(CurProject*, const char*, bool, bool) { return 1; }
-VO_PENDING bool ImportAsciiFile(CurProject*, const char* path) {
-    std::printf("VoOpt ascii import error file %s\n", path);
-    return false;
-}
-VO_PENDING bool ImportFromDir(CurProject*, const char*, int*, const std::set<std::string>*) { return false; }
-VO_PENDING bool AutoAddBaseParts(CurProject*, bool, bool) { return false; }
 VO_PENDING int WriteAsciiProject(CurProject*, const char*) { return 0; }
 VO_PENDING int TabRow(FILE*, const CurProject*, const VoPart*, bool, bool, bool, bool) { return 0; }
 VO_PENDING bool VoXMLImport::Import(const char*) { return false; }

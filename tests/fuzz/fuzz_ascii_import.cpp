@@ -1,0 +1,27 @@
+// Feeds arbitrary bytes as a text project file to the reader.
+#include <cstdint>
+#include <cstdio>
+
+#include "app/Globals.h"
+#include "platform/Platform.h"
+#include "project/AsciiImport.h"
+
+static int Quiet(const char*, ...) { return 0; }
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    PrintFn = Quiet;
+    char path[512];
+    FILE* f = PlatformCreateTempFile("fuzzopt", path, sizeof path);
+    if (!f) return 0;
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    const int savedLanguage = Language;
+    CurProject project;
+    ClearProject(&project);
+    const bool partsOnly = size > 0 && (data[0] & 1);
+    if (ImportAscii(&project, path, true, partsOnly) == 0) AutoAddBaseParts(&project, true, true);
+    FreeProject(&project);
+    std::remove(path);
+    Language = savedLanguage;
+    return 0;
+}
