@@ -1,0 +1,427 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "app/Globals.h"
+#include "project/XmlExport.h"
+#include "project/XmlImport.h"
+
+namespace {
+
+std::string printed;
+
+int CapturePrint(const char* format, ...) {
+    char buffer[2048];
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    printed += buffer;
+    return n;
+}
+
+struct XmlImportTest : ::testing::Test {
+    CurProject p;
+    std::string dir;
+    std::string file;
+    void SetUp() override {
+        ClearProject(&p);
+        ResetGlobals();
+        PrintFn = CapturePrint;
+        printed.clear();
+        char tmpl[] = "/tmp/pellom-xmlimport-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        file = dir + "/project.xml";
+    }
+    void TearDown() override {
+        FreeProject(&p);
+        ResetGlobals();
+        std::remove(file.c_str());
+        rmdir(dir.c_str());
+    }
+    void Write(const std::string& bytes) {
+        FILE* f = std::fopen(file.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    bool Import(const std::string& bytes) {
+        Write(bytes);
+        FreeProject(&p);
+        ClearProject(&p);
+        VoXMLImport importer(&p);
+        return importer.Import(file.c_str());
+    }
+};
+
+// A project element around the given children and attributes.
+std::string ProjectXml(const std::string& attributes, const std::string& children,
+                       const std::string& declaration = "<?xml version='1.0' encoding='ISO-8859-1' ?>\n") {
+    return declaration + "<Project " + attributes + ">\n" + children + "</Project>\n";
+}
+
+TEST_F(XmlImportTest, ReadsTheCasesOfTheTable) {
+    struct Case {
+        const char* what;
+        std::string xml;
+        std::function<void(const CurProject&)> check;
+    } cases[] = {
+        {"no Mode: parts read, base parts not",
+         ProjectXml("Type='7'", "<Parts Count='1'><Part No='1' Count='2' XL='100' YL='50' /></Parts>"
+                                "<Panels><Panel Count='1' XL='2000' YL='1000' /></Panels>"),
+         [](const CurProject& q) {
+             EXPECT_EQ(q.OptMode, 0);
+             EXPECT_EQ(q.OptType, 7);
+             EXPECT_EQ(q.PartCount, 1u);
+             EXPECT_EQ(q.BasePartCount, 0u);
+         }},
+        {"an element of another name after a Part is a part too; comments are skipped",
+         ProjectXml("Mode='1'", "<Parts><!-- c --><Part No='1' Count='1' XL='10' YL='10' /><!-- c -->"
+                                "<Other No='2' Count='3' XL='20' YL='30' /></Parts>"),
+         [](const CurProject& q) {
+             ASSERT_EQ(q.PartCount, 2u);
+             EXPECT_EQ(q.Parts[1].No, 2);
+             EXPECT_EQ(q.Parts[1].Count, 3);
+             EXPECT_EQ(q.Parts[1].YL, 30);
+         }},
+        {"base parts with Count 0 or none are unlimited; cutting parts with Count 0 are left out",
+         ProjectXml("Mode='1'", "<Parts><Part Count='0' XL='10' YL='10' /><Part Count='1' XL='10' YL='10' /></Parts>"
+                                "<Panels><Panel Count='0' XL='2000' YL='1000' /><Panel XL='1000' YL='500' />"
+                                "<Panel Count='3' XL='500' YL='500' /></Panels>"),
+         [](const CurProject& q) {
+             EXPECT_EQ(q.PartCount, 1u);
+             ASSERT_EQ(q.BasePartCount, 3u);
+             EXPECT_EQ(q.BaseParts[0].Count, VO_UNLIMITED_COUNT);
+             EXPECT_EQ(q.BaseParts[1].Count, VO_UNLIMITED_COUNT);
+             EXPECT_EQ(q.BaseParts[2].Count, 3);
+         }},
+        {"BaseParts are tried first, an empty BaseParts falls back to Panels",
+         ProjectXml("Mode='1'", "<BaseParts Count='0'></BaseParts>"
+                                "<Panels><Panel Count='1' XL='2000' YL='1000' ZL='19' /></Panels>"),
+         [](const CurProject& q) {
+             ASSERT_EQ(q.BasePartCount, 1u);
+             EXPECT_EQ(q.BaseParts[0].ZL, 19);
+         }},
+        {"margins: one positive margin makes the margins given, Margin and Distance do not",
+         ProjectXml("Mode='1'",
+                    "<Parts><Part Count='1' XL='100' YL='50' MarginXL='0' MarginYL='2' />"
+                    "<Part Count='1' XL='100' YL='50' Margin='2' />"
+                    "<Part Count='1' XL='100' YL='50' Distance='2' /></Parts>"
+                    "<Settings PartMarginXL='5' />"),
+         [](const CurProject& q) {
+             ASSERT_EQ(q.PartCount, 3u);
+             EXPECT_EQ(q.Settings.MarginsGiven, 1);
+             // Margins given: the part grows; the settings margin came too late to apply.
+             EXPECT_EQ(q.Parts[0].XL, 100);
+             EXPECT_EQ(q.Parts[0].YL, 54);
+             EXPECT_EQ(q.Parts[1].MarginXL, 2);
+             EXPECT_EQ(q.Parts[1].MarginYL, 0);
+             EXPECT_EQ(q.Parts[1].XL, 100);
+             EXPECT_EQ(q.Parts[2].MarginXL, 2);
+             EXPECT_EQ(q.Parts[2].MarginYL, 2);
+             EXPECT_EQ(q.Parts[2].XL, 100);
+             EXPECT_EQ(q.Settings.PartMarginXL, 5);
+         }},
+        {"only Margin given: the margins-given flag stays clear",
+         ProjectXml("Mode='1'", "<Parts><Part Count='1' XL='100' YL='50' Margin='2' /></Parts>"),
+         [](const CurProject& q) { EXPECT_EQ(q.Settings.MarginsGiven, 0); }},
+        {"Turnable 1x gives 1, true gives 0; Turnable is not read for base parts",
+         ProjectXml("Mode='1'", "<Parts><Part Count='1' XL='1' YL='1' Turnable='1x' />"
+                                "<Part Count='1' XL='1' YL='1' Turnable='true' /></Parts>"
+                                "<Panels><Panel XL='2' YL='2' Turnable='1' /></Panels>"),
+         [](const CurProject& q) {
+             ASSERT_EQ(q.PartCount, 2u);
+             EXPECT_EQ(q.Parts[0].Turnable, 1);
+             EXPECT_EQ(q.Parts[1].Turnable, 0);
+             EXPECT_EQ(q.BaseParts[0].Turnable, 0);
+         }},
+        {"Type outside 1 to 18 and Mode outside 1 and 2 are ignored",
+         ProjectXml("Mode='3' Type='19'", ""),
+         [](const CurProject& q) {
+             EXPECT_EQ(q.OptMode, 0);
+             EXPECT_EQ(q.OptType, 0);
+         }},
+        {"Type 0 is ignored",
+         ProjectXml("Mode='2' Type='0'", ""), [](const CurProject& q) { EXPECT_EQ(q.OptType, 0); }},
+        {"header attributes and part attributes",
+         ProjectXml("Mode='1' Type='12' No='42' ID='P-7' Name='Kitchen' Info='i' Comment='c' Status='3'",
+                    "<Parts><Part No='3' ID='33' Count='2' XL='600.5' YL='400' ZL='19' Prio='2' Weight='1.5' "
+                    "NettoWeight='1' NetWeight='1.25' Material='Oak' Comment='pc' Info='pi' Required='9' "
+                    "MaxHeight='7' /></Parts>"),
+         [](const CurProject& q) {
+             EXPECT_EQ(q.No, 42);
+             EXPECT_EQ(q.OptType, 12);
+             EXPECT_STREQ(q.ProjectID, "P-7");
+             EXPECT_STREQ(q.ProjectName, "Kitchen");
+             EXPECT_STREQ(q.Info, "i");
+             EXPECT_STREQ(q.Comment, "c");
+             EXPECT_EQ(q.Status, 0);
+             ASSERT_EQ(q.PartCount, 1u);
+             const VoPart& r = q.Parts[0];
+             EXPECT_EQ(r.No, 3);
+             EXPECT_EQ(r.ID, 33);
+             EXPECT_EQ(r.Count, 2);
+             EXPECT_EQ(r.XL, 600.5);
+             EXPECT_EQ(r.ZL, 19);
+             EXPECT_EQ(r.Prio, 2);
+             EXPECT_EQ(r.Weight, 1.5);
+             EXPECT_EQ(r.NettoWeight, 1.25);
+             EXPECT_EQ(r.MaxHeight, 0);
+             EXPECT_EQ(r.Required, 0);
+             EXPECT_STREQ(r.Material, "Oak");
+             EXPECT_STREQ(r.Comment, "pc");
+             EXPECT_STREQ(r.Info, "pi");
+         }},
+        {"numbers that do not parse leave their field; an oversized count is held to int",
+         ProjectXml("Mode='1' No='x'", "<Parts><Part No='abc' Count='99999999999' XL='1e400x' YL='-' /></Parts>"),
+         [](const CurProject& q) {
+             EXPECT_EQ(q.No, 0);
+             ASSERT_EQ(q.PartCount, 1u);
+             EXPECT_EQ(q.Parts[0].No, 0);
+             EXPECT_EQ(q.Parts[0].Count, 2147483647);
+             EXPECT_EQ(q.Parts[0].YL, 0);
+         }},
+        {"pallets: the pallet list, load and sheet height",
+         ProjectXml("Mode='2'", "<Parts><Part Count='0' XL='300' YL='200' ZL='100' MaxHeight='9' /></Parts>"
+                                "<Panels><Panel XL='1' YL='1' /></Panels>"
+                                "<Pallets><Pallet Count='4' XL='1200' YL='800' MaxHeight='1800' "
+                                "SheetHeight='2' /></Pallets>"),
+         [](const CurProject& q) {
+             ASSERT_EQ(q.PartCount, 1u);
+             EXPECT_EQ(q.Parts[0].MaxHeight, 0);
+             ASSERT_EQ(q.BasePartCount, 1u);
+             EXPECT_EQ(q.BaseParts[0].XL, 1200);
+             EXPECT_EQ(q.BaseParts[0].MaxHeight, 1800);
+             EXPECT_EQ(q.BaseParts[0].SheetHeight, 2);
+         }},
+        {"cutting settings",
+         ProjectXml("Mode='1'",
+                    "<Settings TimeLimit='30' PartMarginXL='1' PartMarginYL='2' BasePartMarginXL='3' "
+                    "BasePartMarginYL='4' FilterMinLayoutUsage='5' FilterMinVolumeUsage='6' "
+                    "MaxOverproductionPercent='7' UnlimitedOverproduction='1' Multiple='2' MinPanel='1' "
+                    "MaxPanel='9' MaxCutDepth='3' SawWidth='4' Distance='4.4' SawMaxCutXL='2000' "
+                    "SawMaxCutYL='1000' SawMinCutXL='10' SawMinCutYL='20' MaxStripeXL='500' MaxStripeYL='600' "
+                    "IsVerticalPanelSaw='1' RestRangeXL='0' RestRangeYL='300' RotationStepAngle='15' "
+                    "FillMode='-2' AutoMode='5' UseOverproduction='1' FirstCutDirectionAngle='90' />"),
+         [](const CurProject& q) {
+             const VoSettings& s = q.Settings;
+             EXPECT_EQ(s.TimeLimit, 30);
+             EXPECT_EQ(s.PartMarginXL, 1);
+             EXPECT_EQ(s.PartMarginYL, 2);
+             EXPECT_EQ(s.BasePartMarginXL, 3);
+             EXPECT_EQ(s.BasePartMarginYL, 4);
+             EXPECT_EQ(s.FilterMinLayoutUsage, 5);
+             EXPECT_EQ(s.FilterMinVolumeUsage, 6);
+             EXPECT_EQ(s.MaxOverproductionPercent, 7);
+             EXPECT_EQ(s.UnlimitedOverproduction, 1);
+             EXPECT_EQ(s.Multiple, 2);
+             EXPECT_EQ(s.MinPanel, 1);
+             EXPECT_EQ(s.MaxPanel, 9);
+             EXPECT_EQ(s.MaxCutDepth, 3);
+             EXPECT_EQ(s.SawLimits.SawWidth, 4.4);
+             EXPECT_EQ(s.SawLimits.SawMaxCutXL, 2000);
+             EXPECT_EQ(s.SawLimits.SawMaxCutYL, 1000);
+             EXPECT_EQ(s.SawLimits.SawMinCutXL, 10);
+             EXPECT_EQ(s.SawLimits.SawMinCutYL, 20);
+             EXPECT_EQ(s.MaxStripeXL, 500);
+             EXPECT_EQ(s.MaxStripeYL, 600);
+             EXPECT_EQ(s.IsVerticalPanelSaw, 1);
+             EXPECT_EQ(s.RestRangeYL, 300);
+             EXPECT_EQ(s.RestRangesGiven, 1);
+             EXPECT_EQ(s.RotationStepAngle, 15);
+             EXPECT_EQ(s.FillMode, -2);
+             EXPECT_EQ(s.AutoMode, 1);
+             EXPECT_EQ(s.UseOverproduction, 0);
+             EXPECT_EQ(s.FirstCutDirectionAngle, 0);
+         }},
+        {"flags other than 1 are not set; no rest ranges",
+         ProjectXml("Mode='1'", "<Settings UnlimitedOverproduction='2' IsVerticalPanelSaw='2' AutoMode='0' />"),
+         [](const CurProject& q) {
+             EXPECT_EQ(q.Settings.UnlimitedOverproduction, 0);
+             EXPECT_EQ(q.Settings.IsVerticalPanelSaw, 0);
+             EXPECT_EQ(q.Settings.AutoMode, 0);
+             EXPECT_EQ(q.Settings.RestRangesGiven, 0);
+         }},
+        {"pallet settings: only the first seven are read",
+         ProjectXml("Mode='2'", "<Settings TimeLimit='3' FilterMinVolumeUsage='50' SawWidth='4' MaxCutDepth='2' "
+                                "AutoMode='1' />"),
+         [](const CurProject& q) {
+             EXPECT_EQ(q.Settings.TimeLimit, 3);
+             EXPECT_EQ(q.Settings.FilterMinVolumeUsage, 50);
+             EXPECT_EQ(q.Settings.SawLimits.SawWidth, 0);
+             EXPECT_EQ(q.Settings.MaxCutDepth, 0);
+             EXPECT_EQ(q.Settings.AutoMode, 0);
+         }},
+        {"customer; texts cut to their field",
+         ProjectXml("Mode='1'", "<Customer No='5' FirstName='Ann' LastName='Smith' ID='K1' Phone='1' Fax='2' "
+                                "Street='" + std::string(80, 's') + "' Zip='3' State='4' Email='a@b.c' "
+                                "MobilePhone='5' Phone1='6' Comment='7' Info='8' />"),
+         [](const CurProject& q) {
+             const VoCustomer& c = q.Customer;
+             EXPECT_EQ(c.No, 5);
+             EXPECT_STREQ(c.FirstName, "Ann");
+             EXPECT_STREQ(c.LastName, "Smith");
+             EXPECT_STREQ(c.ID, "K1");
+             EXPECT_STREQ(c.Phone, "1");
+             EXPECT_STREQ(c.Fax, "2");
+             EXPECT_EQ(std::string(c.Street), std::string(VO_CONTACT_LEN - 1, 's'));
+             EXPECT_STREQ(c.Zip, "3");
+             EXPECT_STREQ(c.State, "4");
+             EXPECT_STREQ(c.Email, "a@b.c");
+             EXPECT_STREQ(c.MobilePhone, "5");
+             EXPECT_STREQ(c.Phone1, "6");
+             EXPECT_STREQ(c.Comment, "7");
+             EXPECT_STREQ(c.Info, "8");
+         }},
+        {"UTF-8 without a declaration is converted to ISO-8859-1",
+         ProjectXml("Mode='1' Name='K\xc3\xbc" "che \xe2\x82\xac'", "<Parts><Part Count='1' XL='1' YL='1' "
+                    "Material='Eiche ge\xc3\xb6lt &amp; &#228;' /></Parts>", ""),
+         [](const CurProject& q) {
+             EXPECT_STREQ(q.ProjectName, "K\xfc" "che EUR");
+             ASSERT_EQ(q.PartCount, 1u);
+             EXPECT_STREQ(q.Parts[0].Material, "Eiche ge\xf6lt & \xe4");
+         }},
+        {"declared UTF-8 is converted; the byte order mark is skipped",
+         ProjectXml("Mode='1' Name='Gr\xc3\xb6\xc3\x9f" "e'", "", "\xef\xbb\xbf<?xml version='1.0' encoding='utf-8' ?>\n"),
+         [](const CurProject& q) { EXPECT_STREQ(q.ProjectName, "Gr\xf6\xdf" "e"); }},
+        {"declared ISO-8859-1 keeps its bytes",
+         ProjectXml("Mode='1' Name='K\xfc" "che &#228;'", ""),
+         [](const CurProject& q) { EXPECT_STREQ(q.ProjectName, "K\xfc" "che \xe4"); }},
+        {"ISO-8859-1 without a declaration keeps its bytes",
+         ProjectXml("Mode='1' Name='K\xfc" "che &#228;'", "", ""),
+         [](const CurProject& q) { EXPECT_STREQ(q.ProjectName, "K\xfc" "che \xe4"); }},
+        {"UTF-8 bytes under a declared ISO-8859-1 are taken as they are",
+         ProjectXml("Mode='1' Name='K\xc3\xbc" "che'", ""),
+         [](const CurProject& q) { EXPECT_STREQ(q.ProjectName, "K\xc3\xbc" "che"); }},
+        {"texts are cut to 249 bytes",
+         ProjectXml("Mode='1' Info='" + std::string(400, 'i') + "'", ""),
+         [](const CurProject& q) { EXPECT_EQ(std::string(q.Info), std::string(VO_TEXT_LEN - 1, 'i')); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Import(c.xml)) << printed;
+        EXPECT_STREQ(p.FileName, file.c_str());
+        c.check(p);
+    }
+}
+
+TEST_F(XmlImportTest, LanguageDeSwitchesToGermanAndNothingSwitchesBack) {
+    ASSERT_TRUE(Import(ProjectXml("Language=' DE'", "")));
+    EXPECT_EQ(Language, 1);
+    ASSERT_TRUE(Import(ProjectXml("Language='EN'", "")));
+    EXPECT_EQ(Language, 1);
+    Language = 2;
+    ASSERT_TRUE(Import(ProjectXml("Language='deutsch'", "")));
+    EXPECT_EQ(Language, 2);
+}
+
+TEST_F(XmlImportTest, RefusesFilesThatAreNoProject) {
+    struct Case {
+        const char* what;
+        std::string xml;
+        const char* error;
+    } cases[] = {
+        {"no Project element", "<?xml version='1.0' ?>\n<Order Mode='1'><Project /></Order>\n",
+         "No Project element"},
+        {"Project only as a comment", "<!--Project--><Other />", "No Project element"},
+        {"not well-formed", "<Project Mode='1'><Parts></Project>", nullptr},
+        {"empty file", "", nullptr},
+        {"binary junk", std::string("\x00\x01<\xff\xfe", 5), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        printed.clear();
+        EXPECT_FALSE(Import(c.xml));
+        std::string prefix = "Could not load XML file " + file + ". Error='";
+        EXPECT_EQ(printed.substr(0, prefix.size()), prefix) << printed;
+        if (c.error) {
+            EXPECT_EQ(printed, prefix + c.error + "' \n");
+        }
+        EXPECT_EQ(p.FileName[0], 0);
+        EXPECT_EQ(p.PartCount, 0u);
+    }
+    printed.clear();
+    VoXMLImport importer(&p);
+    EXPECT_FALSE(importer.Import(dir.c_str()));
+    EXPECT_NE(printed.find("Could not load XML file " + dir + ". Error='"), std::string::npos);
+    printed.clear();
+    EXPECT_FALSE(importer.Import((dir + "/missing.xml").c_str()));
+    EXPECT_NE(printed.find("Could not load XML file " + dir + "/missing.xml. Error='"), std::string::npos);
+}
+
+TEST_F(XmlImportTest, VerboseNamesTheFile) {
+    UseVerbose = true;
+    ASSERT_TRUE(Import(ProjectXml("", "")));
+    EXPECT_EQ(printed, "XML input file is " + file + " \n");
+}
+
+// What the solution writer writes, the reader reads back as the same input.
+TEST_F(XmlImportTest, ReadsBackTheInputOfAWrittenSolutionFile) {
+    CurProject src;
+    ClearProject(&src);
+    src.OptMode = VO_MODE_CUT;
+    src.OptType = VO_OPT_NO_MERGE;
+    src.No = 9;
+    VO_COPY(src.ProjectName, "A & B <'quoted'> \"x\"");
+    VO_COPY(src.Customer.LastName, "M\xfcller");
+    src.Settings.TimeLimit = 12;
+    src.Settings.SawLimits.SawWidth = 3.2;
+    src.Settings.MaxCutDepth = 2;
+    VoPart b{};
+    b.No = 1;
+    b.Count = 5;
+    b.XL = 2800.123456789;
+    b.YL = 2070;
+    b.ZL = 19;
+    VO_COPY(b.Material, "Oak & Ash");
+    AddBasePart(&src, &b, false);
+    VoPart q{};
+    q.No = 2;
+    q.ID = 20;
+    q.Count = 3;
+    q.XL = 1234567.875;
+    q.YL = 0.1 + 0.2;
+    q.ZL = 19;
+    q.Turnable = 1;
+    q.Prio = 1;
+    q.NettoWeight = 2.5;
+    VO_COPY(q.Info, "tab\there");
+    AddPart(&src, &q, false);
+    FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    {
+        VoXMLExport exporter(&src, f);
+        exporter.Export(false);
+    }
+    VoXMLImport importer(&p);
+    ASSERT_TRUE(importer.Import(file.c_str()));
+    EXPECT_EQ(p.OptMode, src.OptMode);
+    EXPECT_EQ(p.OptType, src.OptType);
+    EXPECT_EQ(p.No, 9);
+    EXPECT_STREQ(p.ProjectName, src.ProjectName);
+    EXPECT_STREQ(p.Customer.LastName, src.Customer.LastName);
+    EXPECT_EQ(p.Settings.TimeLimit, 12);
+    EXPECT_EQ(p.Settings.SawLimits.SawWidth, 3.2);
+    EXPECT_EQ(p.Settings.MaxCutDepth, 2);
+    ASSERT_EQ(p.BasePartCount, 1u);
+    EXPECT_EQ(p.BaseParts[0].XL, b.XL);
+    EXPECT_EQ(p.BaseParts[0].Count, 5);
+    EXPECT_STREQ(p.BaseParts[0].Material, "Oak & Ash");
+    ASSERT_EQ(p.PartCount, 1u);
+    EXPECT_EQ(p.Parts[0].XL, q.XL);
+    EXPECT_EQ(p.Parts[0].YL, q.YL);
+    EXPECT_EQ(p.Parts[0].ID, 20);
+    EXPECT_EQ(p.Parts[0].Turnable, 1);
+    EXPECT_EQ(p.Parts[0].Prio, 1);
+    EXPECT_EQ(p.Parts[0].NettoWeight, 2.5);
+    EXPECT_STREQ(p.Parts[0].Info, "tab\there");
+    FreeProject(&src);
+}
+
+}  // namespace
