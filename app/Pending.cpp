@@ -28,10 +28,6 @@ VO_PENDING bool WriteLabelsOnly(CurProject*, const char*, int, bool) {
     NotInBuild("label output");
     return false;
 }
-VO_PENDING bool WriteHtmlOutput(CurProject*, const char*, bool) {
-    NotInBuild("HTML output");
-    return false;
-}
 VO_PENDING void WriteTestOutput(CurProject*, const char*, bool, const char*) { NotInBuild("test output"); }
 VO_PENDING int RunStripeOptimizer(CurProject*) { return 1; }
 VO_PENDING int RunBranchAndBoundOptimizer(CurProject*) { return 1; }
