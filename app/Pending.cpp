@@ -30,7 +30,6 @@ VO_PENDING bool WriteLabelsOnly(CurProject*, const char*, int, bool) {
 }
 VO_PENDING void WriteTestOutput(CurProject*, const char*, bool, const char*) { NotInBuild("test output"); }
 VO_PENDING int RunStripeOptimizer(CurProject*) { return 1; }
-VO_PENDING int RunBranchAndBoundOptimizer(CurProject*) { return 1; }
 VO_PENDING int RunBestCut(CurProject*) { return 1; }
 VO_PENDING int RunCircleOptimizer(CurProject*) { return 1; }
 VO_PENDING int OptimizePallets(CurProject*) { return 1; }

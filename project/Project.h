@@ -167,6 +167,7 @@ struct VoPart {
     int SavedCount;          // compressed part's Count before merging
     unsigned char Turned;    // toggled by the optimizers' turn helper
     int Work[4];             // scratch for optimizers
+    unsigned char ZeroWidth;  // guillotine cutter: came with YL 0 (a bar), searched as YL 1
 };
 
 struct VoSolutionPart {
