@@ -208,6 +208,31 @@ TEST_F(CutterProject, NoPartsNoBasePartsNoProject) {
     EXPECT_EQ(cutter.Optimize(&project), VO_OPT_NO_BASEPARTS);
 }
 
+TEST_F(CutterProject, RunFrameCutsEveryMaterialGroup) {
+    AddBasePartValues(&project, 0, 2000, 1000, 19, "Oak");
+    AddBasePartValues(&project, 0, 2000, 1000, 19, "Birch");
+    AddPartValues(&project, 3, 600, 400, 19, 1, "Oak");
+    AddPartValues(&project, 2, 400, 600, 19, 0, "Oak");  // merged with the first
+    AddPartValues(&project, 4, 900, 300, 19, 1, "Birch");
+    AddPartValues(&project, 1, 700, 700, 19, 0, "Birch");
+    project.Settings.SawLimits.SawWidth = 4;
+    ASSERT_EQ(RunBranchAndBoundOptimizer(&project), 0);
+    EXPECT_EQ(project.Status, 0);
+    EXPECT_EQ(project.MissingPartCount, 0);
+    EXPECT_EQ(PlacedCount(), 10);
+    for (unsigned l = 0; l < project.SolutionLayoutCount; l++) {
+        const VoSolutionLayout& lay = project.SolutionLayouts[l];
+        const char* material = project.BaseParts[lay.BasePartNo].Material;
+        for (int i = lay.PartNo; i < lay.PartNo + lay.PartCount; i++) {
+            const VoSolutionPart& s = project.SolutionParts[i];
+            if (s.Type == VO_SP_PART) {
+                EXPECT_STREQ(project.Parts[s.PartIndex].Material, material);
+            }
+        }
+    }
+    EXPECT_EQ(CheckGuillotineSolution(project), "");
+}
+
 bool CancelAlways(int, int) { return true; }
 int hookCalls = 0;
 int hookLimit = 0;
