@@ -8,7 +8,6 @@
 #include "app/Globals.h"
 #include "project/NumberFormat.h"
 #include "project/XmlExport.h"
-#include "render/StatusText.h"
 
 namespace {
 
@@ -472,20 +471,26 @@ TEST_F(XmlExportTest, FullLengthTextFieldsAreWrittenWhole) {
     EXPECT_NE(xml.find("Info='" + std::string(VO_TEXT_LEN - 1, 'x') + "' "), std::string::npos);
 }
 
-TEST_F(XmlExportTest, ErrorTextFollowsTheStatusText) {
+TEST_F(XmlExportTest, ErrorTextCarriesTheStatusTextInTheCurrentLanguage) {
     FillCuttingInput();
-    p.Status = VO_OPT_NO_BASEPARTS;
-    char text[VO_TEXT_LEN] = {};
-    bool has = GetStatusText(&p, text) && text[0] != 0;
-    std::string xml = ExportToString(&p, true);
-    if (has)
-        EXPECT_NE(xml.find("Status='3' ErrorText='"), std::string::npos) << xml;
-    else
-        EXPECT_NE(xml.find("Status='3' Language='en' >"), std::string::npos) << xml;
-    ExpectWellFormed(xml);
-    p.Status = 0;
-    xml = ExportToString(&p, true);
-    EXPECT_EQ(xml.find("ErrorText"), std::string::npos);
+    struct Case {
+        int status;
+        int language;
+        const char* expected;
+    } cases[] = {
+        {VO_OPT_NO_BASEPARTS, 2, "Status='3' ErrorText='#3: Panels Quantity =0' Language='en' >"},
+        {VO_OPT_BASEPART_LENGTH, 1, "Status='7' ErrorText='#7: Platten L\xe4nge =0' Language='de' >"},
+        {VO_OPT_ERROR, 2, "Status='1' ErrorText='#1: Common error' Language='en' >"},
+        {VO_OPT_OK, 2, "Status='0' Language='en' >"},
+        {6, 2, "Status='6' Language='en' >"},  // a code without text
+    };
+    for (const Case& c : cases) {
+        p.Status = c.status;
+        Language = c.language;
+        std::string xml = ExportToString(&p, true);
+        EXPECT_NE(xml.find(c.expected), std::string::npos) << xml;
+        ExpectWellFormed(xml);
+    }
 }
 
 TEST_F(XmlExportTest, NumbersThatSixDigitsWouldChangeGetTheShortestExactForm) {
