@@ -7,7 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "platform/Platform.h"
+#include "project/Utils.h"
 
 bool CutLabelShifted = false;
 
@@ -168,9 +168,9 @@ int VoCanvas::SetPalletScale(const VoPart*) { return 1; }
 
 int VoCanvas::StartViewer() {
     Close();
-    // The document is handed to the desktop's viewer as one argument; no
-    // command processor sees the path.
-    PlatformOpenDocument(OutputPath);
+    // The document goes to the viewer as one argument; no command
+    // processor sees the path.
+    StartLocalViewer(OutputPath);
     return 1;
 }
 

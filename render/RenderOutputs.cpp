@@ -1,0 +1,57 @@
+// The PDF outputs of a run: the solution document with its label
+// documents, and the labels of label-only mode.
+#include "render/RenderOutputs.h"
+
+#include "app/Globals.h"
+#include "project/Utils.h"
+#include "render/Labels.h"
+#include "render/VoPDFCanvas.h"
+
+bool WritePdfOutputs(CurProject* project, const char* pdfPath) {
+    if (project == nullptr || pdfPath == nullptr) return false;
+    VoPDFCanvas canvas;
+    canvas.Project = project;
+    if (!SetCanvasOutputPath(&canvas, pdfPath)) {
+        PrintFn("Output name too long for the PDF document: %s\n", pdfPath);
+        return false;
+    }
+    VO_COPY(project->OutputDir, pdfPath);
+    bool written = canvas.PrintSolution() == 1;
+    PrintLabels(&canvas, &project->LabelSettings, UseStartViewer, -1);
+    for (unsigned i = 0; i < project->PartCount; i++)
+        PrintLabels(&canvas, &project->LabelSettings, false, static_cast<int>(i));
+    if (!written) {
+        PrintFn("Could not write the PDF document %s\n", pdfPath);
+        return false;
+    }
+    PrintFn("PDF success: %s \n", pdfPath);
+    if (UseStartViewer) StartLocalViewer(pdfPath);
+    return true;
+}
+
+bool WriteLabelsOnly(CurProject* project, const char* baseName, int partIndex, bool openViewer) {
+    if (project == nullptr || baseName == nullptr) return false;
+    VoPDFCanvas canvas;
+    canvas.Project = project;
+    if (!SetCanvasOutputPath(&canvas, baseName)) {
+        PrintFn("Output name too long for the label document: %s\n", baseName);
+        return false;
+    }
+    const VoLabelSettings& s = project->LabelSettings;
+    if (!(s.LabelLength > 0 && s.LabelWidth > 0 && s.LabelCountX > 0 && s.LabelCountY > 0)) {
+        PrintFn("No label document: the project has no label settings\n");
+        return false;
+    }
+    if (partIndex < 0 && project->SolutionLayoutCount == 0) {
+        // Label-only mode runs no optimizer, so there are no layouts whose
+        // parts could be labelled.
+        PrintFn("No label document: -label 0 labels the parts of the layouts, and label mode computes no layouts; "
+                "use -label N for the label of part N\n");
+        return false;
+    }
+    if (partIndex >= 0 && project->PartCount == 0) {
+        PrintFn("No label document: the project has no parts\n");
+        return false;
+    }
+    return PrintLabels(&canvas, &s, openViewer, partIndex) == 1;
+}

@@ -1,0 +1,120 @@
+// The PDF drawing surface on libharu, and the buffered text table it prints
+// its tables through.
+#pragma once
+
+#include <hpdf.h>
+
+#include "render/VoCanvas.h"
+
+constexpr int VO_TABLE_ROWS = 1000;
+constexpr int VO_TABLE_CELLS = 20;
+constexpr double VO_TABLE_CELL_SPACING = 5;
+constexpr double VO_PT_PER_MM = 2.834645669291339;
+
+// A text table buffered until it ends, so its columns can be measured:
+// 1000 rows of 20 cells, each cell an owned copy of its text.
+class VoTable {
+public:
+    explicit VoTable(VoCanvas* canvas = nullptr);
+    virtual ~VoTable();
+    VoTable(const VoTable&) = delete;
+    VoTable& operator=(const VoTable&) = delete;
+
+    int ColumnCount;
+    int WidestRow;
+    // Current row; -1 while empty. VO_TABLE_ROWS once the table is full:
+    // no row beyond the last is ever started.
+    int CurrentRow;
+    VoCanvas* Canvas;  // measures the cells; may be null
+    char* Cells[VO_TABLE_ROWS][VO_TABLE_CELLS];
+    double ColumnWidths[VO_TABLE_CELLS];
+
+    // Rows that hold cells (0 to 1000).
+    int UsedRows() const;
+    // Starts the next row; a full table stays full.
+    void NextRow();
+};
+
+// The cell store. AddCell: 1 when the text was stored, 0 when refused (no
+// text, table full, no memory).
+int AddCell(VoTable* table, const char* text);
+// Frees every cell text and empties the table.
+void ClearCells(VoTable* table);
+
+class VoPDFCanvas : public VoCanvas {
+public:
+    VoPDFCanvas();
+    ~VoPDFCanvas() override;
+    VoPDFCanvas(const VoPDFCanvas&) = delete;
+    VoPDFCanvas& operator=(const VoPDFCanvas&) = delete;
+
+    int MoveTo(double x, double y) override;
+    int LineTo(double x, double y) override;
+    int FillRect(double x, double y, double w, double h, const VoColor* color) override;
+    int DrawRect(double x, double y, double w, double h, const VoColor* color) override;
+    int DrawCircle(double cx, double cy, double diameter, const VoColor* color) override;
+    int DrawDashedCircle(double cx, double cy, double diameter, const VoColor* color) override;
+    int DrawDashedRect(double x, double y, double w, double h, const VoColor* color) override;
+    int SetFont(const char* name, int size) override;
+    int SetLineWidth(int width) override;
+    int DrawText(double x, double y, const char* text, const VoColor* color, const VoFont* font) override;
+    int PrintText(const char* text, const VoColor* color, const VoFont* font) override;
+    int GetTextSize(const char* text, double* width, double* height, int length, const VoFont* font) override;
+    int DrawTextUp(double x, double y, const char* text, const VoColor* color, const VoFont* font) override;
+    int PrintTextUp(const char* text) override;
+    int IsOpen() override;
+    int NewPage() override;
+    int AddLabelTextCell(const char* label, const char* text, bool bold) override;
+    int AddLabelValueCell(const char* label, double value, bool bold) override;
+    int AddValueCell(double value, bool bold) override;
+    int AddIntCell(int value, bool bold) override;
+    int AddTextCell(const char* text, bool bold) override;
+    int AddEmptyCell(bool first, bool second) override;
+    int TableBeginEnd(bool begin, bool newRow) override;
+    int NewRow(bool first, bool second) override;
+    int PrintHeading(const char* text, int level) override;
+    int PrintSeparator() override;
+    int NewLine() override;
+    int DocumentFrame(bool begin) override;
+    int PrintLink(const char* target, const char* text) override;
+    int BeginLayoutImage() override;
+    int EndLayoutImage() override;
+    int SetLayoutScale(const VoPart* basePart) override;
+    int DrawBox3D(double scale, double x, double y, double z, double xl, double yl, double zl,
+                  const VoColor* color) override;
+    int BeginPalletImage() override;
+    int EndPalletImage() override;
+    int SetPalletScale(const VoPart* pallet) override;
+    // 1 when the document was saved to OutputPath; 0 without a path or a
+    // document, or when saving failed. The document is freed either way.
+    int Close() override;
+    int Open() override;
+
+    // Size of the current font in points (before TextScale).
+    double FontSize() const { return CurrentFontSize; }
+
+    double TextScale;
+    HPDF_Page Page;
+    HPDF_Doc Pdf;
+    HPDF_Font PdfFont;
+    VoTable Table;
+    double MarginLeft;
+    double MarginTop;
+    double MarginRight;
+    double MarginBottom;
+    int PageCount;
+
+private:
+    void SetFill(const VoColor* color);
+    void SetStroke(const VoColor* color);
+    void CirclePath(double cx, double cy, double radius);
+    void WriteFooter();
+    void EndTable(bool newRow);
+    double CurrentFontSize;
+    double PathX;  // pen position of MoveTo/LineTo
+    double PathY;
+};
+
+// The tag of the algorithm used, as the page footer shows it ("#7S",
+// "#12B", "#12:5", "#14").
+void FormatAlgorithmTag(const CurProject* project, char* out, size_t outSize);

@@ -1,0 +1,139 @@
+// A small cutting project with a hand-made solution: two layouts of a
+// 2000 x 1000 panel with parts, a usable rest, an offcut and saw cuts.
+#pragma once
+
+#include <cstdio>
+
+#include "project/Project.h"
+
+namespace sample {
+
+inline VoSolutionPart* Piece(CurProject* p, VoSolutionLayout* layout, double x, double y, double xl, double yl,
+                             int type, int part) {
+    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionParts, p->SolutionPartCount, p->SolutionPartSize, VoSolutionPart, 1);
+    VoSolutionPart& sp = p->SolutionParts[p->SolutionPartCount];
+    sp = {};
+    sp.X = x;
+    sp.Y = y;
+    sp.XL = xl;
+    sp.YL = yl;
+    sp.ZL = type == VO_SP_PART ? 19 : 0;
+    sp.Type = type;
+    sp.PartIndex = part;
+    sp.LayoutNo = layout->No;
+    if (layout->PartCount == 0) layout->PartNo = static_cast<int>(p->SolutionPartCount);
+    layout->PartCount++;
+    p->SolutionPartCount++;
+    return &sp;
+}
+
+inline void Cut(CurProject* p, VoSolutionLayout* layout, double x, double y, double length, int horizontal) {
+    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionCuts, p->SolutionCutCount, p->SolutionCutSize, VoSolutionCut, 1);
+    VoSolutionCut& c = p->SolutionCuts[p->SolutionCutCount];
+    c = {};
+    c.X = x;
+    c.Y = y;
+    c.Length = length;
+    c.Horizontal = horizontal;
+    c.LayoutNo = layout->No;
+    if (layout->CutCount == 0) layout->CutNo = static_cast<int>(p->SolutionCutCount);
+    layout->CutCount++;
+    p->SolutionCutCount++;
+}
+
+inline VoSolutionLayout* Layout(CurProject* p, int count, double usage) {
+    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionLayouts, p->SolutionLayoutCount, p->SolutionLayoutSize, VoSolutionLayout,
+                                1);
+    VoSolutionLayout& l = p->SolutionLayouts[p->SolutionLayoutCount];
+    l = {};
+    l.No = static_cast<int>(p->SolutionLayoutCount);
+    l.LayoutCount = count;
+    l.Usage = usage;
+    l.LayerHeight = 19;
+    p->SolutionLayoutCount++;
+    return &l;
+}
+
+// Fills an empty record. Texts carry umlauts (ISO-8859-1).
+inline void Fill(CurProject* p) {
+    p->OptMode = VO_MODE_CUT;
+    p->OptType = VO_OPT_BEST;
+    p->UsedOptType = VO_OPT_BUB;
+    std::snprintf(p->FileName, sizeof(p->FileName), "%s", "kitchen.opt");
+    std::snprintf(p->ProjectName, sizeof(p->ProjectName), "%s", "K\xfc" "che Meier");
+    std::snprintf(p->ProjectID, sizeof(p->ProjectID), "%s", "P-17");
+    std::snprintf(p->Customer.LastName, sizeof(p->Customer.LastName), "%s", "M\xfcller");
+    std::snprintf(p->Customer.Email, sizeof(p->Customer.Email), "%s", "mueller@example.org");
+    p->Settings.SawLimits.SawWidth = 4;
+    p->Settings.MaxCutDepth = 3;
+
+    VoPart base{};
+    base.Count = 5;
+    base.XL = 2000;
+    base.YL = 1000;
+    base.ZL = 19;
+    std::snprintf(base.Material, sizeof(base.Material), "%s", "Birke");
+    AddBasePart(p, &base, false);
+    p->BaseParts[0].Required = 3;
+
+    VoPart door{};
+    door.Count = 4;
+    door.XL = 600;
+    door.YL = 400;
+    door.ZL = 19;
+    door.Turnable = 1;
+    std::snprintf(door.Material, sizeof(door.Material), "%s", "Birke");
+    std::snprintf(door.Info, sizeof(door.Info), "%s", "T\xfcr links");
+    std::snprintf(door.Belag_I, sizeof(door.Belag_I), "%s", "Wei\xdf");
+    std::snprintf(door.Belag_A, sizeof(door.Belag_A), "%s", "Eiche");
+    door.Kante_V.Thickness = 2;
+    std::snprintf(door.Kante_V.Name, sizeof(door.Kante_V.Name), "%s", "ABS");
+    std::snprintf(door.Auftrag, sizeof(door.Auftrag), "%s", "A-4711");
+    AddPart(p, &door, false);
+    p->Parts[0].No = 0;
+    p->Parts[0].Required = 4;
+
+    VoPart shelf{};
+    shelf.Count = 3;
+    shelf.XL = 300;
+    shelf.YL = 200;
+    shelf.ZL = 19;
+    std::snprintf(shelf.Material, sizeof(shelf.Material), "%s", "Birke");
+    std::snprintf(shelf.Comment, sizeof(shelf.Comment), "%s", "Fach");
+    AddPart(p, &shelf, false);
+    p->Parts[1].No = 1;
+    p->Parts[1].Required = 5;
+
+    VoSolutionLayout* a = Layout(p, 2, 30);
+    a->BasePartNo = 0;
+    Piece(p, a, 0, 0, 600, 400, VO_SP_PART, 0);
+    Piece(p, a, 1208, 0, 300, 200, VO_SP_PART, 1);
+    Piece(p, a, 604, 0, 600, 400, VO_SP_PART, 0);
+    Piece(p, a, 1208, 204, 300, 200, VO_SP_PART, 1);
+    Piece(p, a, 1512, 0, 488, 1000, VO_SP_REST, -1);
+    Piece(p, a, 0, 404, 1508, 596, VO_SP_OFFCUT, -1);
+    Cut(p, a, 1508, 0, 1000, 0);
+    Cut(p, a, 0, 400, 1508, 1);
+    Cut(p, a, 600, 0, 400, 0);
+    Cut(p, a, 1204, 0, 400, 0);
+    Cut(p, a, 1208, 200, 300, 1);
+
+    VoSolutionLayout* b = Layout(p, 1, 3);
+    b->BasePartNo = 0;
+    Piece(p, b, 0, 0, 300, 200, VO_SP_PART, 1);
+    Piece(p, b, 304, 0, 1696, 1000, VO_SP_REST, -1);
+    Cut(p, b, 300, 0, 1000, 0);
+
+    p->Usage = 21.75;
+    p->ElapsedTime = 2;
+
+    VoLabelSettings& s = p->LabelSettings;
+    s.LabelLength = 70;
+    s.LabelWidth = 37;
+    s.LabelCountX = 3;
+    s.LabelCountY = 8;
+    s.LabelPageLength = 210;
+    s.LabelPageWidth = 297;
+}
+
+}  // namespace sample
