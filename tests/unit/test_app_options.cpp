@@ -1,25 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/RunMain.h"
 
+#include "RecordPrint.h"
+
 namespace {
 
-std::string Recorded;
-
-int Record(const char* format, ...) {
-    char buffer[4096];
-    va_list args;
-    va_start(args, format);
-    int n = std::vsnprintf(buffer, sizeof(buffer), format, args);
-    va_end(args);
-    Recorded += buffer;
-    return n;
-}
+std::string& Recorded = RecordedText();
+const VoPrintFn Record = RecordPrint;
 
 struct RunResult {
     int status;

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <cstdarg>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -12,19 +11,12 @@
 #include "app/Globals.h"
 #include "app/RunProject.h"
 
+#include "RecordPrint.h"
+
 namespace {
 
-std::string Recorded;
-
-int Record(const char* format, ...) {
-    char buffer[4096];
-    va_list args;
-    va_start(args, format);
-    int n = std::vsnprintf(buffer, sizeof(buffer), format, args);
-    va_end(args);
-    Recorded += buffer;
-    return n;
-}
+std::string& Recorded = RecordedText();
+const VoPrintFn Record = RecordPrint;
 
 struct RunFixture : ::testing::Test {
     CurProject project;

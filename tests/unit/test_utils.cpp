@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdarg>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -10,19 +9,12 @@
 #include "app/Globals.h"
 #include "project/Utils.h"
 
+#include "RecordPrint.h"
+
 namespace {
 
-std::string Recorded;
-
-int Record(const char* format, ...) {
-    char buffer[4096];
-    va_list args;
-    va_start(args, format);
-    int n = std::vsnprintf(buffer, sizeof(buffer), format, args);
-    va_end(args);
-    Recorded += buffer;
-    return n;
-}
+std::string& Recorded = RecordedText();
+const VoPrintFn Record = RecordPrint;
 
 struct UtilsFixture : ::testing::Test {
     std::string dir;
