@@ -1,0 +1,139 @@
+import os
+import subprocess
+import time
+
+import clitest
+
+PROJECT = """Pellom
+ProjectName\tOrder {name}
+TimeLimit\t1
+OptType\t11
+{extra}
+Panels
+No\tCount\tMaterial\tXL\tYL\tZL
+1\t2\tBirch\t1000\t500\t19
+
+Parts
+No\tCount\tMaterial\tTurnable\tXL\tYL\tZL
+1\t2\tBirch\tY\t300\t200\t19
+"""
+
+MAIL_SCRIPT = """#!/bin/sh
+printf '%s\\n' "$0" "$1" "$2" >> mail.log
+"""
+
+
+def project(name, email="", outdir=""):
+    extra = ""
+    if email:
+        extra += "Email\t%s\n" % email
+    if outdir:
+        extra += "OutputDir\t%s\n" % outdir
+    return PROJECT.format(name=name, extra=extra)
+
+
+class Server(clitest.CliTest):
+    def serve_until(self, done, timeout=60, options=()):
+        """Runs the server loop until done() holds; answers its output."""
+        log = open(self.path("server.log"), "wb")
+        env = dict(os.environ)
+        env.pop("DISPLAY", None)
+        env.pop("WAYLAND_DISPLAY", None)
+        p = subprocess.Popen([clitest.BIN, *options, "-dir"], cwd=self.dir, stdout=log, stderr=subprocess.STDOUT, env=env)
+        try:
+            end = time.time() + timeout
+            while time.time() < end and not done():
+                self.assertIsNone(p.poll(), "the server loop ended")
+                time.sleep(0.05)
+            time.sleep(0.2)
+        finally:
+            p.kill()
+            p.wait()
+            log.close()
+        with open(self.path("server.log"), encoding="latin-1") as f:
+            return f.read()
+
+    def test_orders_become_done_or_failed(self):
+        os.mkdir(self.path("orders"))
+        self.write("orders/a.opt", project("a"))
+        self.write("orders/a.done", "an older result\n")
+        self.write("orders/b.tmp", project("b"))  # still being written by a client
+        os.symlink("nowhere.opt", self.path("orders/bad.opt"))  # cannot be read, even by root
+
+        def finished():
+            return (not os.path.lexists(self.path("orders/a.opt"))
+                    and os.path.lexists(self.path("orders/bad.opt.failed")))
+
+        out = self.serve_until(finished)
+        self.assertTrue(finished(), out)
+        self.assertIn("Option: read opt files from dir: orders \n", out)
+        with open(self.path("orders/a.done"), encoding="latin-1") as f:
+            self.assertIn("Order a", f.read())
+        self.assertTrue(os.path.exists(self.path("orders/b.tmp")))
+        self.assertIn("Optimization failed: Error=1 \n", out)
+        # Each order is taken once.
+        self.assertEqual(out.count("Optimization failed"), 1, out)
+
+    def test_order_directory_is_created(self):
+        out = self.serve_until(lambda: os.path.isdir(self.path("orders")), timeout=20)
+        self.assertTrue(os.path.isdir(self.path("orders")), out)
+
+    def test_orders_are_taken_in_name_order(self):
+        os.mkdir(self.path("orders"))
+        for name in ("c", "a", "b"):
+            self.write("orders/%s.opt" % name, project(name))
+        names = ("a", "b", "c")
+        out = self.serve_until(lambda: all(os.path.exists(self.path("orders/%s.done" % n)) for n in names),
+                               options=("-v", "-xml"))
+        written = [line for line in out.splitlines() if line.startswith("Writing xml solution file: ")]
+        self.assertEqual(written, ["Writing xml solution file: orders/%s.xml " % n for n in names], out)
+
+    def test_server_mail_step_runs_without_the_mail_option(self):
+        self.write("mailsolution.bat", MAIL_SCRIPT)
+        os.chmod(self.path("mailsolution.bat"), 0o755)
+        os.mkdir(self.path("orders"))
+        self.write("orders/m.opt", project("m", "anna@example.org", "results"))
+        out = self.serve_until(lambda: os.path.exists(self.path("mail.log")))
+        with open(self.path("mail.log")) as f:
+            self.assertEqual(f.read().splitlines(), ["./mailsolution.bat", "results", "anna@example.org"], out)
+
+
+class Mail(clitest.CliTest):
+    def setUp(self):
+        super().setUp()
+        self.write("mailsolution.bat", MAIL_SCRIPT)
+        os.chmod(self.path("mailsolution.bat"), 0o755)
+
+    def mail_log(self):
+        if not os.path.exists(self.path("mail.log")):
+            return []
+        with open(self.path("mail.log")) as f:
+            return f.read().splitlines()
+
+    def test_script_gets_document_and_address_as_arguments(self):
+        self.write("a.opt", project("a", "anna@example.org", "out dir/"))
+        r = self.run_pellom("-mail", "a.opt")
+        self.assertEqual(r.returncode, 0)
+        self.assertEqual(self.mail_log(), ["./mailsolution.bat", "out dir", "anna@example.org"], r.out)
+
+    def test_no_mail_without_the_option_or_with_a_doubtful_address(self):
+        self.write("a.opt", project("a", "anna@example.org", "out"))
+        self.write("b.opt", project("b", "-x@example.org", "out"))
+        self.write("c.opt", project("c", "x@y@example.org", "out"))
+        self.write("d.opt", project("d", "", "out"))
+        self.run_pellom("a.opt")
+        self.assertEqual(self.mail_log(), [])
+        r = self.run_pellom("-mail", "b.opt", "c.opt", "d.opt")
+        self.assertEqual(self.mail_log(), [])
+        self.assertEqual(r.out.count("is not a valid e-mail address"), 2, r.out)
+
+    def test_script_that_is_not_executable_is_not_started(self):
+        os.chmod(self.path("mailsolution.bat"), 0o644)
+        self.write("a.opt", project("a", "anna@example.org", "out"))
+        r = self.run_pellom("-mail", "a.opt")
+        self.assertEqual(self.mail_log(), [])
+        self.assertIn("is not executable", r.out)
+
+
+if __name__ == "__main__":
+    clitest.main()
