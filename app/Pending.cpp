@@ -18,8 +18,6 @@
 
 static void NotInBuild(const char* what) { std::printf("%s: not available in this build\n", what); }
 
-VO_PENDING int WriteAsciiProject(CurProject*, const char*) { return 0; }
-VO_PENDING int TabRow(FILE*, const CurProject*, const VoPart*, bool, bool, bool, bool) { return 0; }
 VO_PENDING void WriteTestOutput(CurProject*, const char*, bool, const char*) { NotInBuild("test output"); }
 VO_PENDING int RunStripeOptimizer(CurProject*) { return 1; }
 VO_PENDING int RunBestCut(CurProject*) { return 1; }

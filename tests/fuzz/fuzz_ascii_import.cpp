@@ -8,6 +8,12 @@
 
 static int Quiet(const char*, ...) { return 0; }
 
+// The reader's notices go to standard output; keep the fuzzer's log clean.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    if (!std::freopen("/dev/null", "w", stdout)) return 0;
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PrintFn = Quiet;
     char path[512];
