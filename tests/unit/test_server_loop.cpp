@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "app/RunMain.h"
+
+#include "RecordPrint.h"
+
+namespace {
+
+struct ServerLoop : ::testing::Test {
+    std::string dir;
+    void SetUp() override {
+        ResetGlobals();
+        PrintFn = RecordPrint;
+        RecordedText().clear();
+        char tmpl[] = "/tmp/pellom-orders-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override {
+        ResetGlobals();
+        std::string cmd = "rm -rf '" + dir + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(dir + "/" + name) << text; }
+    bool Exists(const std::string& name) {
+        struct stat st {};
+        return lstat((dir + "/" + name).c_str(), &st) == 0;
+    }
+};
+
+const char* kOrder =
+    "Pellom\nOptType\t11\n\nPanels\nNo\tCount\tXL\tYL\tZL\n1\t1\t1000\t500\t19\n\n"
+    "Parts\nNo\tCount\tXL\tYL\tZL\n1\t1\t300\t200\t19\n";
+
+TEST_F(ServerLoop, NoOrderAnswersFalseWithoutWaiting) {
+    Write("a.tmp", kOrder);
+    std::set<std::string> skip;
+    EXPECT_FALSE(ServeNextOrder(dir.c_str(), &skip, false));
+    EXPECT_TRUE(Exists("a.tmp"));
+}
+
+TEST_F(ServerLoop, OrderThatCannotBeRenamedIsNotTakenAgain) {
+    Write("a.opt", kOrder);
+    // A directory in the way of the ".done" name that cannot be replaced.
+    ASSERT_EQ(mkdir((dir + "/a.done").c_str(), 0777), 0);
+    Write("a.done/keep", "x");
+    std::set<std::string> skip;
+    EXPECT_TRUE(ServeNextOrder(dir.c_str(), &skip, false));
+    EXPECT_EQ(skip.count("a.opt"), 1u);
+    EXPECT_NE(RecordedText().find("Could not rename " + dir + "/a.opt to " + dir + "/a.done\n"), std::string::npos);
+    RecordedText().clear();
+    EXPECT_FALSE(ServeNextOrder(dir.c_str(), &skip, false));
+    EXPECT_EQ(RecordedText().find("Optimization failed"), std::string::npos);
+    EXPECT_TRUE(Exists("a.done/keep"));
+}
+
+TEST_F(ServerLoop, UnreadableOrderIsSetAsideAndTheNextOneRuns) {
+    ASSERT_EQ(symlink("nowhere.opt", (dir + "/a.opt").c_str()), 0);
+    Write("b.opt", kOrder);
+    std::set<std::string> skip;
+    EXPECT_TRUE(ServeNextOrder(dir.c_str(), &skip, false));
+    EXPECT_TRUE(Exists("a.opt.failed"));
+    EXPECT_FALSE(Exists("a.opt"));
+    EXPECT_EQ(RecordedText().find("Optimization failed"), std::string::npos);
+    EXPECT_TRUE(ServeNextOrder(dir.c_str(), &skip, false));
+    EXPECT_TRUE(Exists("b.done"));
+    EXPECT_NE(RecordedText().find("Optimization failed: Error=1 \n"), std::string::npos);
+    EXPECT_TRUE(skip.empty());
+    EXPECT_FALSE(ServeNextOrder(dir.c_str(), &skip, false));
+}
+
+}  // namespace
