@@ -104,7 +104,10 @@ int RunProject(CurProject* project) {
     if (LabelIndex >= 0) {
         WriteSolution(project);
         std::printf("print label for %d: file=%s\n", LabelIndex, OutputName);
-        WriteLabelsOnly(project, OutputName, LabelIndex - 1, UseStartViewer);
+        if (OutputName[0])
+            WriteLabelsOnly(project, OutputName, LabelIndex - 1, UseStartViewer);
+        else
+            PrintFn("The project has no file name: no labels written\n");
         return 1;
     }
 
