@@ -4,7 +4,6 @@
 // nothing.
 #include <cstdio>
 
-#include "common/lib/xls2txt/xls2txt.h"
 #include "opt/OptDispatch.h"
 #include "project/AsciiExport.h"
 #include "project/AsciiImport.h"
@@ -23,7 +22,3 @@ VO_PENDING int RunStripeOptimizer(CurProject*) { return 1; }
 VO_PENDING int RunBestCut(CurProject*) { return 1; }
 VO_PENDING int RunCircleOptimizer(CurProject*) { return 1; }
 VO_PENDING int OptimizePallets(CurProject*) { return 1; }
-VO_PENDING int xls2txt(const char* path, const char*) {
-    std::printf("%s: Excel workbook import not available in this build\n", path);
-    return 1;
-}
