@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 #include "GuillotineCheck.h"
@@ -257,6 +258,25 @@ TEST_F(CutterProject, HookCancelStopsEverySearchWithoutLeaks) {
         EXPECT_EQ(Run(), 0);
         EXPECT_EQ(CheckGuillotineSolution(project), "") << "limit " << limit;
     }
+}
+
+TEST(CutterAbort, TimeLimitStrikesOncePerSearchAndHookAlways) {
+    ResetGlobals();
+    VoBranchAndBoundOpt cutter;
+    cutter.TimeLimit = 1.9;  // whole seconds: 1
+    cutter.StartTime = static_cast<int>(std::time(nullptr));
+    EXPECT_FALSE(cutter.CheckAbort());
+    cutter.StartTime -= 2;
+    EXPECT_TRUE(cutter.CheckAbort());
+    EXPECT_EQ(cutter.TimeLimitReached, 1);
+    cutter.StartTime -= 10;
+    EXPECT_FALSE(cutter.CheckAbort()) << "only once per search";
+    cutter.TimeLimitReached = 0;
+    cutter.NoTimeLimit = 1;
+    EXPECT_FALSE(cutter.CheckAbort());
+    ProgressFn = CancelAlways;
+    EXPECT_TRUE(cutter.CheckAbort());
+    ResetGlobals();
 }
 
 }  // namespace
