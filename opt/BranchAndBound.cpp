@@ -50,6 +50,9 @@ void VoBranchAndBoundOpt::FreeWork() {
     TreePartCount = 0;
     std::free(dims_);
     dims_ = nullptr;
+    std::free(shapes_);
+    shapes_ = nullptr;
+    shapeCount_ = 0;
     std::free(Remaining);
     Remaining = nullptr;
     dimCount_ = 0;
@@ -144,6 +147,18 @@ void VoBranchAndBoundOpt::BeginSearch(double xl, double yl) {
         dims_[k].Turnable = WorkParts[k].Turnable;
         Remaining[k] = WorkParts[k].RemainingCount;
     }
+    shapes_ = GrowTo(shapes_, static_cast<size_t>(2 * dimCount_));
+    int n = 0;
+    for (int k = 0; k < dimCount_; k++) {
+        shapes_[n++] = {dims_[k].XL, dims_[k].YL};
+        if (dims_[k].Turnable) shapes_[n++] = {dims_[k].YL, dims_[k].XL};
+    }
+    std::sort(shapes_, shapes_ + n, [](const Shape& a, const Shape& b) {
+        return a.XL < b.XL || (a.XL == b.XL && a.YL < b.YL);
+    });
+    shapeCount_ = 0;
+    for (int k = 0; k < n; k++)
+        if (shapeCount_ == 0 || shapes_[k].YL < shapes_[shapeCount_ - 1].YL) shapes_[shapeCount_++] = shapes_[k];
     StartTime = static_cast<int>(std::time(nullptr));
     ExpansionCount = 0;
     Level = -1;
@@ -181,12 +196,11 @@ bool VoBranchAndBoundOpt::WithinY(double len) const {
 bool VoBranchAndBoundOpt::RestTakesPart(const VoCutRect& r) const {
     if (Project != nullptr && Project->Settings.RestRangesGiven)
         return (r.XL >= RestRangeXL && r.YL >= RestRangeYL) || (r.XL >= RestRangeYL && r.YL >= RestRangeXL);
-    for (int k = 0; k < dimCount_; k++) {
-        const Dim& d = dims_[k];
-        if (d.XL <= r.XL && d.YL <= r.YL) return true;
-        if (d.Turnable && d.YL <= r.XL && d.XL <= r.YL) return true;
-    }
-    return false;
+    // The narrowest shape no longer than the rest is the one that fits it, if any does.
+    const Shape* begin = shapes_;
+    const Shape* end = shapes_ + shapeCount_;
+    const Shape* it = std::upper_bound(begin, end, r.XL, [](double x, const Shape& s) { return x < s.XL; });
+    return it != begin && (it - 1)->YL <= r.YL;
 }
 
 int VoBranchAndBoundOpt::PositiveCountParts() const {

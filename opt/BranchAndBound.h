@@ -112,6 +112,15 @@ private:
     VoCutNodePool pool_;
     Dim* dims_ = nullptr;
     int dimCount_ = 0;
+    // The smallest part shapes (both orientations of turnable parts): x
+    // ascending, y strictly descending. A rest takes a part exactly when one
+    // of them fits it.
+    struct Shape {
+        double XL;
+        double YL;
+    };
+    Shape* shapes_ = nullptr;
+    int shapeCount_ = 0;
     int* snapshots_ = nullptr;  // stack of remaining-count snapshots
     size_t snapTop_ = 0;
     size_t snapSize_ = 0;
