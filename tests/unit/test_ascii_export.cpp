@@ -207,17 +207,11 @@ TEST_F(ExportFixture, RoundTrip) {
     using Fill = std::function<void(CurProject&)>;
     auto part = [](CurProject& p, bool base, int count, double xl, double yl, double zl, const char* material,
                    const std::function<void(VoPart&)>& more = nullptr) {
-        VoPart v{};
-        v.Count = count;
-        v.XL = xl;
-        v.YL = yl;
-        v.ZL = zl;
-        VO_COPY(v.Material, material);
-        if (more) more(v);
         if (base)
-            AddBasePart(&p, &v, false);
+            AddBasePartValues(&p, count, xl, yl, zl, material);
         else
-            AddPart(&p, &v, false);
+            AddPartValues(&p, count, xl, yl, zl, 0, material);
+        if (more) more(base ? p.BaseParts[p.BasePartCount - 1] : p.Parts[p.PartCount - 1]);
     };
     struct Case {
         const char* name;
