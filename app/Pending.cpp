@@ -15,9 +15,6 @@
 
 #define VO_PENDING __attribute__((weak))
 
-static void NotInBuild(const char* what) { std::printf("%s: not available in this build\n", what); }
-
-VO_PENDING void WriteTestOutput(CurProject*, const char*, bool, const char*) { NotInBuild("test output"); }
 VO_PENDING int RunStripeOptimizer(CurProject*) { return 1; }
 VO_PENDING int RunBestCut(CurProject*) { return 1; }
 VO_PENDING int RunCircleOptimizer(CurProject*) { return 1; }

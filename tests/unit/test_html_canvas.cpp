@@ -10,8 +10,10 @@
 #include <sstream>
 #include <string>
 
+#include "app/Globals.h"
 #include "platform/Platform.h"
 #include "project/Project.h"
+#include "render/RenderOutputs.h"
 #include "render/VoHTMLCanvas.h"
 
 namespace {
@@ -361,6 +363,45 @@ TEST_F(HtmlCanvasTest, DrawingWithoutPictureDoesNothing) {
     EXPECT_EQ(c.GetTextSize("Length", &w, nullptr, 3, nullptr), 1);
     EXPECT_EQ(w, 18);
     EXPECT_EQ(c.GetTextSize(nullptr, &w, &h, -1, nullptr), 0);
+}
+
+TEST_F(HtmlCanvasTest, PageOutputWritesTheSolutionPage) {
+    std::string page = Path("run.html");
+    ASSERT_TRUE(WriteHtmlOutput(&project, page.c_str(), false));
+    EXPECT_STREQ(project.OutputDir, page.c_str());
+    std::string text = ReadFile(page);
+    EXPECT_NE(text.find("<img " + std::string(34, ' ') + "$SID src='run.html_L0.png'>"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 20), "</div></body></html>");
+    EXPECT_EQ(PngSize(Path("run.html_L0.png")), std::make_pair(861, 461));
+
+    std::string preview = Path("run.pre");
+    ASSERT_TRUE(WriteHtmlOutput(&project, preview.c_str(), true));
+    EXPECT_EQ(ReadFile(preview).find("<img"), std::string::npos);
+    EXPECT_EQ(PngSize(Path("run.pre_L0.png")), std::make_pair(121, 61));
+
+    EXPECT_FALSE(WriteHtmlOutput(&project, Path("no/such/dir.html").c_str(), false));
+    EXPECT_FALSE(WriteHtmlOutput(nullptr, page.c_str(), false));
+}
+
+TEST_F(HtmlCanvasTest, TestOutputWritesPdfPageAndProject) {
+    // A square panel: the 800 x 600 page of a test run fits it to 600 x 600.
+    project.BaseParts[0].XL = 1000;
+    project.SolutionParts[1].X = 500;
+    project.SolutionParts[1].XL = 500;
+    WriteTestOutput(&project, "case1", false, dir.c_str());
+    EXPECT_EQ(ReadFile(Path("case1.pdf")).rfind("%PDF", 0), 0u);
+    EXPECT_NE(ReadFile(Path("case1.html")).find("src='case1.html_L0.png'"), std::string::npos);
+    EXPECT_EQ(PngSize(Path("case1.html_L0.png")), std::make_pair(661, 661));
+    EXPECT_NE(ReadFile(Path("case1.opt")).find("1000"), std::string::npos);
+
+    // Without a directory the test directory is used; without a name
+    // nothing is written.
+    VO_COPY(TestDir, dir.c_str());
+    WriteTestOutput(&project, "case2", false, nullptr);
+    WriteTestOutput(&project, "", false, nullptr);
+    TestDir[0] = 0;
+    EXPECT_EQ(ReadFile(Path("case2.html")).empty(), false);
+    EXPECT_TRUE(ReadFile(Path(".html")).empty());
 }
 
 }  // namespace

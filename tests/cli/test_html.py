@@ -1,0 +1,113 @@
+"""The HTML page and its preview: pictures, img tags, escaping of project
+texts and a page an HTML parser reads."""
+import glob
+import html.parser
+import os
+import re
+import struct
+
+import clitest
+
+PROJECT = "html_panels.opt"
+# "$SID" right-aligned in a field of 38 after "<img ".
+IMG_TAG = re.compile("<img " + " " * 34 + r"\$SID src='([^']*)'>")
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        return None
+    return struct.unpack(">II", head[16:24])
+
+
+class PageParser(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.tags = []
+        self.attrs = []
+        self.text = []
+
+    def handle_starttag(self, tag, attrs):
+        self.tags.append(tag)
+        self.attrs.append((tag, dict(attrs)))
+
+    def handle_data(self, data):
+        self.text.append(data)
+
+
+class HtmlPage(clitest.CliTest):
+    def run_project(self, *options):
+        self.fixture(PROJECT)
+        r = self.run_pellom(*options, PROJECT)
+        self.assertEqual(r.returncode, 0, r.out + r.err)
+        return r
+
+    def read(self, name):
+        with open(self.path(name), "rb") as f:
+            return f.read()
+
+    def test_page_has_one_tagged_picture_per_layout(self):
+        self.run_project("-html")
+        page = self.read("html_panels.html").decode("latin-1")
+        self.assertTrue(page.endswith("</div></body></html>"), page[-60:])
+        sources = IMG_TAG.findall(page)
+        pictures = sorted(os.path.basename(p) for p in glob.glob(self.path("html_panels.html_L*.png")))
+        self.assertGreater(len(sources), 0, page)
+        # One tag per picture, numbered from 0, in order.
+        self.assertEqual(sources, ["html_panels.html_L%d.png" % i for i in range(len(sources))])
+        self.assertEqual(sorted(sources), pictures)
+        for name in pictures:
+            # A 2000 x 1000 panel at 800 pixels across, with a border of 30.
+            self.assertEqual(png_size(self.path(name)), (861, 461), name)
+
+    def test_preview_has_small_picture_and_no_tags(self):
+        self.run_project("-htmlpreview")
+        self.assertFalse(os.path.exists(self.path("html_panels.html")))
+        page = self.read("html_panels.pre").decode("latin-1")
+        self.assertNotIn("<img", page)
+        self.assertIn("charset='ISO-8859-1'", page)
+        # 120 x 90 at most, no border: 2000 x 1000 gives 120 x 60.
+        self.assertEqual(png_size(self.path("html_panels.pre_L0.png")), (121, 61))
+        self.assertFalse(os.path.exists(self.path("html_panels.pre_L1.png")))
+
+    def test_page_and_preview_together(self):
+        self.run_project("-html", "-htmlpreview")
+        self.assertIn("$SID", self.read("html_panels.html").decode("latin-1"))
+        self.assertNotIn("<img", self.read("html_panels.pre").decode("latin-1"))
+
+    def test_project_texts_are_escaped_and_page_parses(self):
+        self.run_project("-html")
+        raw = self.read("html_panels.html")
+        # ISO-8859-1 as declared, not UTF-8.
+        self.assertIn(b"K\xfcche", raw)
+        parser = PageParser()
+        parser.feed(raw.decode("latin-1"))
+        parser.close()
+        allowed = {"html", "meta", "link", "body", "div", "h1", "h2", "h3", "table", "tr", "td", "b", "br", "hr",
+                   "p", "img", "a"}
+        self.assertLessEqual(set(parser.tags), allowed)
+        self.assertEqual(parser.tags[0], "html")
+        self.assertIn(("meta", {"charset": "ISO-8859-1"}), parser.attrs)
+        text = "".join(parser.text)
+        # The project texts come back exactly as written in the project.
+        self.assertIn("K\xfcche <b>&amp; \"Hof\"'s</b>", text)
+        self.assertIn("<script>alert(1)</script>", text)
+        self.assertIn("Side <i>x</i>", text)
+        for tag, attrs in parser.attrs:
+            if tag == "img":
+                self.assertTrue(os.path.exists(self.path(attrs["src"])), attrs["src"])
+
+    def test_odd_project_name_still_finds_its_pictures(self):
+        name = "a b&c'd.opt"
+        self.fixture(PROJECT, name)
+        self.run_pellom("-html", name)
+        page = self.read("a b&c'd.html").decode("latin-1")
+        sources = IMG_TAG.findall(page)
+        self.assertGreater(len(sources), 0)
+        self.assertEqual(sources[0], "a%20b%26c%27d.html_L0.png")
+        self.assertEqual(png_size(self.path("a b&c'd.html_L0.png")), (861, 461))
+
+
+if __name__ == "__main__":
+    clitest.main()
