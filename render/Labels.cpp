@@ -175,7 +175,14 @@ void PrintLabel(VoPDFCanvas* canvas, HPDF_Doc, HPDF_Page page, const VoPart* par
         size("%g x %g", part->XL, part->YL);
     else
         size("%g", part->XL);
-    number("%c%d", '#', part->No + 1);
+    // The same number as in the layout drawing and the part list: the
+    // part's position in the part table.
+    const CurProject* project = canvas->Project;
+    long index = project != nullptr && project->Parts != nullptr && part >= project->Parts &&
+                         part < project->Parts + project->PartCount
+                     ? static_cast<long>(part - project->Parts)
+                     : part->No;
+    number("%c%ld", '#', index + 1);
     double ws = Width(page, size.S), wn = Width(page, number.S);
     if (sp == nullptr) {
         double drawn = DrawFittedText(canvas, page, left, base, 0, size.S, room);

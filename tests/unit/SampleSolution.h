@@ -90,7 +90,7 @@ inline void Fill(CurProject* p) {
     std::snprintf(door.Kante_V.Name, sizeof(door.Kante_V.Name), "%s", "ABS");
     std::snprintf(door.Auftrag, sizeof(door.Auftrag), "%s", "A-4711");
     AddPart(p, &door, false);
-    p->Parts[0].No = 0;
+    p->Parts[0].No = 10;  // numbers of the order, not positions
     p->Parts[0].Required = 4;
 
     VoPart shelf{};
@@ -101,7 +101,7 @@ inline void Fill(CurProject* p) {
     std::snprintf(shelf.Material, sizeof(shelf.Material), "%s", "Birke");
     std::snprintf(shelf.Comment, sizeof(shelf.Comment), "%s", "Fach");
     AddPart(p, &shelf, false);
-    p->Parts[1].No = 1;
+    p->Parts[1].No = 11;
     p->Parts[1].Required = 5;
 
     VoSolutionLayout* a = Layout(p, 2, 30);

@@ -85,9 +85,25 @@ TEST_F(PdfDocumentFixture, GermanDocument) {
     EXPECT_TRUE(Contains(pages, "L\xe4nge"));
 }
 
+TEST_F(PdfDocumentFixture, InvalidProjectGetsTheErrorPage) {
+    project.Status = VO_OPT_NO_BASEPARTS;
+    std::string pdf = Path("kitchen.pdf");
+    ASSERT_TRUE(WritePdfOutputs(&project, pdf.c_str()));
+    std::vector<std::string> pages = PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NE(pages[0].find("Error"), std::string::npos);
+    EXPECT_NE(pages[0].find("#3: Panels Quantity =0"), std::string::npos);
+    EXPECT_EQ(pages[0].find("Layout"), std::string::npos);
+    EXPECT_EQ(pages[0].find("solution Panels"), std::string::npos);
+}
+
 TEST_F(PdfDocumentFixture, UnwritableDocumentIsNoSuccess) {
     std::string pdf = Path("missing-dir/kitchen.pdf");
+    testing::internal::CaptureStdout();
     EXPECT_FALSE(WritePdfOutputs(&project, pdf.c_str()));
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("PDF success"), std::string::npos);
+    EXPECT_NE(out.find("Could not write the PDF document"), std::string::npos);
     EXPECT_FALSE(PlatformFileExists(pdf.c_str()));
 }
 

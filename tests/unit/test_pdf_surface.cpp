@@ -1,0 +1,182 @@
+// The PDF surface's own rules: the cell store, table printing with page
+// breaks, the text cursor, headings and the footer tag.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+
+#include "PdfText.h"
+#include "RecordingCanvas.h"
+#include "app/Globals.h"
+#include "render/VoPDFCanvas.h"
+
+namespace {
+
+TEST(VoTableTest, CellStoreLimits) {
+    RecordingCanvas measure;  // 5 units per character
+    VoTable table(&measure);
+    EXPECT_EQ(table.CurrentRow, -1);
+    EXPECT_EQ(AddCell(&table, nullptr), 0);
+    EXPECT_EQ(table.CurrentRow, -1);
+    // The 21st cell of a row starts the next row.
+    for (int i = 0; i < 21; i++) ASSERT_EQ(AddCell(&table, i == 3 ? "wide cell" : "x"), 1);
+    EXPECT_EQ(table.CurrentRow, 1);
+    EXPECT_EQ(table.ColumnCount, 1);
+    EXPECT_EQ(table.WidestRow, 20);
+    EXPECT_STREQ(table.Cells[1][0], "x");
+    EXPECT_EQ(table.ColumnWidths[3], 45);
+    EXPECT_EQ(table.ColumnWidths[0], 5);
+    // Rows up to the last are taken; a full table takes no more rows or cells.
+    for (int r = 2; r < 1001; r++) {
+        table.NextRow();
+        AddCell(&table, "row");
+    }
+    EXPECT_EQ(table.CurrentRow, VO_TABLE_ROWS);
+    EXPECT_EQ(table.UsedRows(), VO_TABLE_ROWS);
+    EXPECT_STREQ(table.Cells[999][0], "row");
+    EXPECT_EQ(AddCell(&table, "dropped"), 0);
+    table.NextRow();
+    EXPECT_EQ(table.CurrentRow, VO_TABLE_ROWS);
+    ClearCells(&table);
+    EXPECT_EQ(table.CurrentRow, -1);
+    EXPECT_EQ(table.WidestRow, 0);
+    EXPECT_EQ(table.ColumnWidths[3], 0);
+    EXPECT_EQ(table.Cells[999][0], nullptr);
+}
+
+TEST(FooterTagTest, TagByAlgorithm) {
+    struct Case {
+        int type, used;
+        const char* tag;
+    } cases[] = {
+        {VO_OPT_BEST, VO_OPT_BUB, "#12B"}, {VO_OPT_BEST, VO_OPT_STRIPE, "#12S"}, {VO_OPT_BAR, 0, "#13:0"},
+        {VO_OPT_STRIPE, 0, "#7S"},         {VO_OPT_BUB, 7, "#8B"},              {VO_OPT_3D_FAST, 0, "#14"},
+    };
+    for (const Case& c : cases) {
+        CurProject p;
+        ClearProject(&p);
+        p.OptType = c.type;
+        p.UsedOptType = c.used;
+        char tag[32];
+        FormatAlgorithmTag(&p, tag, sizeof(tag));
+        EXPECT_STREQ(tag, c.tag) << c.type << "/" << c.used;
+    }
+}
+
+struct PdfSurfaceFixture : ::testing::Test {
+    CurProject project;
+    VoPDFCanvas canvas;
+    std::string path;
+    void SetUp() override {
+        ResetGlobals();
+        ClearProject(&project);
+        project.OptType = VO_OPT_STRIPE;
+        canvas.Project = &project;
+        char tmpl[] = "/tmp/pellom-surface-XXXXXX.pdf";
+        int fd = mkstemps(tmpl, 4);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        path = tmpl;
+        ASSERT_TRUE(SetCanvasOutputPath(&canvas, path.c_str()));
+    }
+    void TearDown() override {
+        std::remove(path.c_str());
+        FreeProject(&project);
+    }
+};
+
+TEST_F(PdfSurfaceFixture, PageGeometryByPaper) {
+    struct Case {
+        int paper;
+        double width, left, top;
+    } cases[] = {{0, 595.276, 56.6929, 28.3465}, {1, 841.89, 28.3465, 28.3465}, {2, 612, 56.6929, 28.3465},
+                 {3, 792, 28.3465, 28.3465},     {7, 595.276, 28.3465, 28.3465}};
+    for (const Case& c : cases) {
+        project.Paper = c.paper;
+        ASSERT_EQ(canvas.Open(), 1);
+        EXPECT_NEAR(canvas.PageWidth, c.width, 0.01) << c.paper;
+        EXPECT_NEAR(canvas.MarginLeft, c.left, 1e-3) << c.paper;
+        EXPECT_NEAR(canvas.MarginBottom, c.left, 1e-3) << c.paper;
+        EXPECT_NEAR(canvas.MarginTop, c.top, 1e-3) << c.paper;
+        EXPECT_NEAR(canvas.MarginRight, c.top, 1e-3) << c.paper;
+        EXPECT_DOUBLE_EQ(canvas.OriginY, canvas.PageHeight - canvas.MarginTop);
+        EXPECT_DOUBLE_EQ(canvas.CursorY, canvas.OriginY - 9);
+        EXPECT_EQ(canvas.Close(), 1);
+    }
+}
+
+TEST_F(PdfSurfaceFixture, NoDocumentMeansNothingDrawn) {
+    EXPECT_EQ(canvas.IsOpen(), 0);
+    EXPECT_EQ(canvas.DrawText(10, 10, "x", nullptr, nullptr), 0);
+    EXPECT_EQ(canvas.FillRect(0, 0, 1, 1, &canvas.Colors[0]), 0);
+    EXPECT_EQ(canvas.NewPage(), 0);
+    EXPECT_EQ(canvas.Close(), 0);
+    ASSERT_EQ(canvas.Open(), 1);
+    canvas.OutputPath[0] = 0;
+    EXPECT_EQ(canvas.Close(), 0);  // no path: nothing written, the document is freed
+    EXPECT_EQ(canvas.IsOpen(), 0);
+}
+
+TEST_F(PdfSurfaceFixture, NewLineBreaksThePageBelowElevenPointSeven) {
+    ASSERT_EQ(canvas.Open(), 1);
+    canvas.CursorY = canvas.MarginBottom + 11.8;
+    canvas.NewLine();
+    EXPECT_EQ(canvas.PageCount, 1);
+    EXPECT_NEAR(canvas.CursorY, canvas.MarginBottom + 11.8 - 2.7, 1e-9);
+    canvas.CursorY = canvas.MarginBottom + 11.6;
+    canvas.NewLine();
+    EXPECT_EQ(canvas.PageCount, 2);
+    EXPECT_DOUBLE_EQ(canvas.CursorY, canvas.PageHeight - canvas.MarginTop - 9);
+    EXPECT_DOUBLE_EQ(canvas.CursorX, canvas.OriginX);
+    canvas.Close();
+}
+
+TEST_F(PdfSurfaceFixture, HeadingOfLevelTwoMovesTheCursor) {
+    ASSERT_EQ(canvas.Open(), 1);
+    double y = canvas.CursorY;
+    canvas.PrintHeading("Heading", 2);
+    EXPECT_NEAR(canvas.CursorY, y - 12 - 12 - 0.3 * 9, 1e-9);
+    EXPECT_DOUBLE_EQ(canvas.FontSize(), 9);
+    EXPECT_DOUBLE_EQ(canvas.CursorX, canvas.MarginLeft);
+    canvas.Close();
+}
+
+TEST_F(PdfSurfaceFixture, LongTableContinuesOnNewPagesWithTheirFooters) {
+    ASSERT_EQ(canvas.Open(), 1);
+    canvas.TableBeginEnd(true, true);
+    for (int i = 0; i < 120; i++) {
+        canvas.AddIntCell(i, false);
+        if (i % 3 == 0) canvas.AddTextCell("short", false);  // rows of different lengths
+        if (i == 5) canvas.AddTextCell("a much longer cell", false);
+        canvas.NewRow(true, false);
+    }
+    canvas.AddTextCell("last", false);
+    canvas.TableBeginEnd(false, false);
+    EXPECT_EQ(canvas.Table.CurrentRow, -1);
+    ASSERT_EQ(canvas.Close(), 1);
+    std::vector<std::string> pages = PdfPages(path);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_NE(pages[0].find("a much longer cell"), std::string::npos);
+    EXPECT_NE(pages[1].find("Page 2"), std::string::npos);
+    EXPECT_NE(pages[1].find("Pellom V2.387 #7S"), std::string::npos);
+    EXPECT_NE(pages[2].find("last"), std::string::npos);
+    EXPECT_NE(pages[2].find("Page 3"), std::string::npos);
+}
+
+TEST_F(PdfSurfaceFixture, FullTableIsPrintedWithoutOverrun) {
+    ASSERT_EQ(canvas.Open(), 1);
+    canvas.TableBeginEnd(true, true);
+    for (int i = 0; i < 1001; i++) {
+        canvas.AddIntCell(i, false);
+        canvas.NewRow(true, false);
+    }
+    canvas.TableBeginEnd(false, false);
+    ASSERT_EQ(canvas.Close(), 1);
+    std::vector<std::string> pages = PdfPages(path);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_NE(pages.back().find("999"), std::string::npos);
+    EXPECT_EQ(pages.back().find("1000"), std::string::npos);
+}
+
+}  // namespace
