@@ -98,6 +98,16 @@ class HtmlPage(clitest.CliTest):
             if tag == "img":
                 self.assertTrue(os.path.exists(self.path(attrs["src"])), attrs["src"])
 
+    def test_german_words_are_latin1(self):
+        with open(os.path.join(clitest.FIXTURES, PROJECT), encoding="latin-1") as f:
+            text = f.read().replace("Language\ten", "Language\tde")
+        self.write("de.opt", text)
+        self.run_pellom("-html", "de.opt")
+        raw = self.read("de.html")
+        self.assertIn(b"<b>L\xe4nge</b>", raw)
+        self.assertNotIn(b"&auml;", raw)
+        self.assertNotIn(b"\xc3\xa4", raw)
+
     def test_odd_project_name_still_finds_its_pictures(self):
         name = "a b&c'd.opt"
         self.fixture(PROJECT, name)

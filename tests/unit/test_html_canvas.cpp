@@ -304,6 +304,23 @@ TEST_F(HtmlCanvasTest, PictureNameThatDoesNotFitIsRefused) {
     EXPECT_EQ(c.Image, nullptr);
 }
 
+TEST_F(HtmlCanvasTest, NegativeCounterNamesOnePictureAfterThePage) {
+    struct Case {
+        const char* page;
+        const char* picture;
+    };
+    const Case cases[] = {{"one.png", "one.png"}, {"two", "two.png"}};
+    for (const Case& k : cases) {
+        VoHTMLCanvas c;
+        ASSERT_TRUE(SetCanvasOutputPath(&c, Path(k.page).c_str()));
+        c.Project = &project;
+        c.LayoutImageCount = -1;
+        c.DrawLayout(&project.SolutionLayouts[0], nullptr, 0);
+        EXPECT_EQ(PngSize(Path(k.picture)).first, 861) << k.page;
+        EXPECT_EQ(c.LayoutImageCount, 0);
+    }
+}
+
 TEST_F(HtmlCanvasTest, ImageSourceIsTheEncodedBaseName) {
     struct Case {
         const char* path;
