@@ -42,6 +42,13 @@ int ToPixelTrunc(double v) {
     return static_cast<int>(v);
 }
 
+// Diameter of a circle in pixels; far larger than any picture would only
+// make libgd trace a curve that lies outside it.
+int ArcSize(double diameter) {
+    int d = ToPixelTrunc(diameter);
+    return d < 0 ? 0 : d > 4 * kMaxImageSide ? static_cast<int>(4 * kMaxImageSide) : d;
+}
+
 unsigned char* GdText(const char* text) {
     return reinterpret_cast<unsigned char*>(const_cast<char*>(text));
 }
@@ -531,7 +538,7 @@ int VoHTMLCanvas::DrawDashedRect(double x, double y, double w, double h, const V
 
 int VoHTMLCanvas::DrawCircle(double cx, double cy, double diameter, const VoColor* color) {
     if (Image == nullptr) return 0;
-    int d = ToPixelTrunc(diameter);
+    int d = ArcSize(diameter);
     gdImageArc(Image, PixelX(cx), PixelY(cy), d, d, 0, 720, PaletteIndex(color, false));
     return 1;
 }
@@ -540,7 +547,7 @@ int VoHTMLCanvas::DrawDashedCircle(double cx, double cy, double diameter, const 
     if (Image == nullptr) return 0;
     int style[2] = {gdTransparent, PaletteIndex(color, false)};
     gdImageSetStyle(Image, style, 2);
-    int d = ToPixelTrunc(diameter);
+    int d = ArcSize(diameter);
     gdImageArc(Image, PixelX(cx), PixelY(cy), d, d, 0, 720, gdStyled);
     return 1;
 }

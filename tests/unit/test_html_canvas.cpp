@@ -365,6 +365,25 @@ TEST_F(HtmlCanvasTest, PalletPictureCarriesTheDrawing) {
     EXPECT_NE(ReadFile(Path("pal.html")).find("src='pal.html_P0.png'"), std::string::npos);
 }
 
+TEST_F(HtmlCanvasTest, CirclesAndDashedOutlines) {
+    VoHTMLCanvas c(800, 800);
+    OpenCanvas(c, "circ.html");
+    ASSERT_EQ(c.SetLayoutScale(&project.BaseParts[0]), 1);  // 800 x 400
+    c.BeginLayoutImage();
+    c.DrawCircle(100, 100, 50, nullptr);
+    c.DrawDashedCircle(300, 100, 1e12, nullptr);  // absurd sizes stay harmless
+    c.DrawDashedRect(500, 100, 100, 100, &c.Colors[VO_COLOR_CUT_Y]);
+    c.EndLayoutImage();
+    c.Close();
+    std::string p = Path("circ.html_L0.png");
+    // Centre (100, 100) lies at pixel (130, 330); the circle passes 25 to its right.
+    EXPECT_EQ(PixelOf(p, 155, 330), (Rgb{0, 0, 0}));
+    EXPECT_EQ(PixelOf(p, 130, 330), (Rgb{255, 255, 255}));
+    // The dashed outline alternates colour and gap along its top edge (pixel row 230).
+    Rgb a = PixelOf(p, 550, 230), b = PixelOf(p, 551, 230);
+    EXPECT_TRUE((a == Rgb{4, 123, 253}) != (b == Rgb{4, 123, 253}));
+}
+
 TEST_F(HtmlCanvasTest, DrawingWithoutPictureDoesNothing) {
     VoHTMLCanvas c;
     EXPECT_EQ(c.FillRect(0, 0, 10, 10, nullptr), 0);
