@@ -259,4 +259,31 @@ TEST_F(LayoutFixture, PiecesAndCutsBeyondTheArraysAreSkipped) {
     EXPECT_EQ(canvas.DrawLayout(&layout, nullptr, 0), 0);
 }
 
+TEST_F(LayoutFixture, PalletLayerBelowShowsThroughWithoutLabels) {
+    project.OptMode = VO_MODE_PALLET;
+    project.OptType = VO_OPT_HOMOGEN_RECT;
+    AddPiece(0, 0, 300, 200, VO_SP_PART, 0);
+    VoSolutionLayout below = layout;
+    layout = {};
+    layout.PartNo = 1;
+    AddPiece(100, 100, 300, 200, VO_SP_PART, 0);
+    ASSERT_EQ(canvas.DrawLayout(&layout, &below, 1), 1);
+    EXPECT_EQ(canvas.Matching("FillRect 0 0 300 200 c8").size(), 1u);    // the layer below, beige
+    EXPECT_EQ(canvas.Matching("FillRect 100 100 300 200 c7").size(), 1u);
+    EXPECT_TRUE(canvas.Matching("DrawText 142.5 1 ").empty());           // no label below
+    EXPECT_EQ(canvas.Matching("DrawText 242.5 101 '300' c0").size(), 1u);
+}
+
+TEST_F(LayoutFixture, SolidLoadShowsOnlyTheBoxesOnThePallet) {
+    project.OptMode = VO_MODE_PALLET;
+    project.OptType = VO_OPT_3D_FAST;
+    project.BaseParts[0].ZL = 150;
+    AddPiece(0, 0, 300, 200, VO_SP_PART, 0);
+    project.SolutionParts[0].Z = 150;  // standing on the pallet
+    AddPiece(0, 0, 300, 200, VO_SP_PART, 0);
+    project.SolutionParts[1].Z = 350;  // on top of the first box
+    ASSERT_EQ(canvas.DrawLayout(&layout, nullptr, 1), 1);
+    EXPECT_EQ(canvas.Matching("FillRect 0 0 300 200 c7").size(), 1u);
+}
+
 }  // namespace
