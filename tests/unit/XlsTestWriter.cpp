@@ -420,13 +420,13 @@ void BiffWriter::Sst(const std::vector<SstString>& strings, size_t recordLimit) 
         if (room() < n) records.emplace_back();
     };
     for (const SstString& s : strings) {
-        need(3 + (s.runs ? 2 : 0) + (s.extSize ? 4 : 0) + (s.wide ? 2 : 1));
+        bool wide = s.wide || (s.wideAfterSplit < 0 && !Fits8(s.text));
+        need(3 + (s.runs ? 2 : 0) + (s.extSize ? 4 : 0) + (wide ? 2 : 1));
         Bytes& h = records.back();
         Put16(h, uint16_t(s.text.size()));
-        h.push_back(uint8_t((s.wide ? 1 : 0) | (s.runs ? 8 : 0) | (s.extSize ? 4 : 0)));
+        h.push_back(uint8_t((wide ? 1 : 0) | (s.runs ? 8 : 0) | (s.extSize ? 4 : 0)));
         if (s.runs) Put16(h, uint16_t(s.runs));
         if (s.extSize) Put32(h, s.extSize);
-        bool wide = s.wide;
         for (char16_t c : s.text) {
             size_t width = wide ? 2 : 1;
             if (room() < width) {

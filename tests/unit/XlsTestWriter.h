@@ -87,7 +87,7 @@ public:
     // string that runs on into a CONTINUE record (-1: as it began).
     struct SstString {
         std::u16string text;
-        bool wide = false;
+        bool wide = false;  // 16-bit characters (also when one needs them and no split is set)
         int wideAfterSplit = -1;
         int runs = 0;
         uint32_t extSize = 0;

@@ -11,6 +11,8 @@
 #include "XlsTestWriter.h"
 #include "common/lib/xls2txt/XlsBook.h"
 #include "common/lib/xls2txt/xls2txt.h"
+#include "project/AsciiImport.h"
+#include "project/Project.h"
 
 namespace {
 
@@ -421,6 +423,94 @@ TEST_F(XlsConvertTest, FailuresLeaveNoFileBehind) {
     EXPECT_EQ(xls2txt(Path("missing.xls").c_str(), "opt"), 1);
     EXPECT_EQ(xls2txt(Path("noextension").c_str(), "opt"), 1);
     EXPECT_EQ(xls2txt(Path("nodir/book.xls").c_str(), "opt"), 1);
+}
+
+// A workbook laid out like a text project: converted, then read by the text
+// project reader.
+TEST_F(XlsConvertTest, WorkbookProjectIsReadAsATextProject) {
+    BiffWriter b;
+    Globals(b, {0, 2});
+    std::vector<BiffWriter::SstString> sst(3);
+    sst[0].text = u"Werkst\u00fcck";
+    sst[1].text = u"Material";
+    sst[2].text = u"Eiche \u20ac";
+    b.Sst(sst);
+    b.Eof();
+    b.Bof(0x0010);
+    b.Label(0, 0, 0, u"ProjectName");
+    b.LabelSst(0, 1, 0, 0);
+    b.Label(1, 0, 0, u"SawWidth");
+    b.Number(1, 1, 1, 4.5);  // "4.50" by its format
+    b.Label(2, 0, 0, u"Language");
+    b.Label(2, 1, 0, u"en");
+    b.Label(4, 0, 0, u"Panels");
+    const char16_t* header[] = {u"Nr", u"Count", u"xl", u"yl", u"zl", u"Material", u"Turnable"};
+    for (int c = 0; c < 6; c++) b.Label(5, c, 0, header[c]);
+    b.MulRk(6, 0, {{0, RkInt(1)}, {0, RkInt(10)}, {0, RkInt(2800)}, {0, RkInt(2070)}, {0, RkInt(19)}});
+    b.LabelSst(6, 5, 0, 2);
+    b.Label(8, 0, 0, u"Parts");
+    for (int c = 0; c < 7; c++) b.Label(9, c, 0, header[c]);
+    const double parts[2][5] = {{1, 4, 600.5, 400, 19}, {2, 2, 1200, 300, 19}};
+    for (int r = 0; r < 2; r++) {
+        for (int c = 0; c < 5; c++) b.Number(10 + r, c, 0, parts[r][c]);
+        b.LabelSst(10 + r, 5, 0, 2);
+        b.Label(10 + r, 6, 0, r == 0 ? u"yes" : u"no");
+    }
+    b.Eof();
+    ASSERT_EQ(Convert(b.Data()), 0);
+
+    CurProject project;
+    ClearProject(&project);
+    ASSERT_EQ(ImportAscii(&project, Path("book.opt").c_str(), true, false), 0);
+    EXPECT_STREQ(project.ProjectName, "Werkst\xfc" "ck");
+    EXPECT_DOUBLE_EQ(project.Settings.SawLimits.SawWidth, 4.5);
+    ASSERT_EQ(project.BasePartCount, 1u);
+    EXPECT_EQ(project.BaseParts[0].Count, 10);
+    EXPECT_DOUBLE_EQ(project.BaseParts[0].XL, 2800);
+    EXPECT_DOUBLE_EQ(project.BaseParts[0].YL, 2070);
+    EXPECT_DOUBLE_EQ(project.BaseParts[0].ZL, 19);
+    EXPECT_STREQ(project.BaseParts[0].Material, "Eiche EUR");
+    ASSERT_EQ(project.PartCount, 2u);
+    EXPECT_EQ(project.Parts[0].Count, 4);
+    EXPECT_DOUBLE_EQ(project.Parts[0].XL, 600.5);
+    EXPECT_DOUBLE_EQ(project.Parts[1].YL, 300);
+    EXPECT_STREQ(project.Parts[1].Material, "Eiche EUR");
+    EXPECT_TRUE(project.Parts[0].Turnable);
+    EXPECT_FALSE(project.Parts[1].Turnable);
+    FreeProject(&project);
+}
+
+// Workbooks written by real spreadsheet programs (see
+// scripts/make-xls-fixtures.sh): LibreOffice and Gnumeric, BIFF8 and BIFF5.
+TEST_F(XlsConvertTest, WorkbooksOfSpreadsheetPrograms) {
+    std::string longText;
+    for (int i = 0; i < 10000; i++) longText += char('a' + i % 26);
+    longText += "END";
+    const std::vector<CellCase> formats = {
+        {0, 0, "Text"}, {0, 1, "ab"},      {1, 0, "Num"},  {1, 1, "6"},          {2, 0, "Bool"},
+        {2, 1, "TRUE"}, {3, 0, "Err"},     {3, 1, "#DIV/0!"}, {4, 0, "Pct"},     {4, 1, "25.00%"},
+        {5, 0, "Date"}, {5, 1, "45000"},   {6, 0, "Time"}, {6, 1, "6:00:00 PM"}, {7, 0, "Money"},
+        {7, 1, "$1,234.50"},
+    };
+    struct Case {
+        const char* file;
+        std::vector<CellCase> cells;
+    };
+    const Case cases[] = {
+        {"xls_formats_biff8.xls", formats},
+        {"xls_formats_biff5.xls", formats},
+        {"xls_longtext.xls", {{0, 0, "Umlaut \xe4\xf6\xfc EUR"}, {0, 1, longText}, {0, 2, "?"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string from = std::string(PELLOM_TEST_DATA) + "/fixtures/" + c.file;
+        Bytes bytes;
+        std::string data = Read(from);
+        ASSERT_FALSE(data.empty());
+        bytes.assign(data.begin(), data.end());
+        ASSERT_EQ(xls2txt(Write("book.xls", bytes).c_str(), "opt"), 0);
+        ExpectCells(Converted(), c.cells);
+    }
 }
 
 }  // namespace
