@@ -102,6 +102,51 @@ class XmlFiles(clitest.CliTest):
             self.assertEqual([e.attrib for e in first.find(tag)], [e.attrib for e in second.find(tag)])
         self.assertEqual(first.find("Settings").attrib, second.find("Settings").attrib)
 
+    def test_xml_of_a_real_solution_agrees_with_itself(self):
+        self.write("order.xml",
+                   "<Project Mode='1' Type='8' Name='Real'>\n"
+                   "<Panels><Panel No='7' ID='70' Count='3' XL='2800' YL='2070' ZL='19' Material='Birch' /></Panels>\n"
+                   "<Parts>\n"
+                   "<Part No='1' ID='11' Count='4' XL='720' YL='560' ZL='19' Material='Birch' Turnable='1' />\n"
+                   "<Part No='2' Count='6' XL='564' YL='560' ZL='19' Material='Birch' Turnable='1' />\n"
+                   "<Part No='3' Count='2' XL='1200' YL='400' ZL='19' Material='Birch' Turnable='0' />\n"
+                   "</Parts>\n"
+                   "<Settings TimeLimit='2' SawWidth='4' MaxCutDepth='3' />\n"
+                   "</Project>\n")
+        r = self.run_pellom("-bub", "-xml", "order.xml")
+        self.assertEqual(r.returncode, 0, r.out)
+        root, _ = self.parse("order-solution.xml")
+        self.assertEqual(root.get("Status"), "0", r.out)
+        layouts = root.find("SolutionLayouts")
+        self.assertEqual(int(layouts.get("Count")), len(layouts))
+        self.assertGreater(len(layouts), 0)
+        parts = root.find("SolutionParts")
+        self.assertEqual(int(parts.get("Count")), len(parts))
+        self.assertEqual(sum(int(l.get("PartCount")) for l in layouts), len(parts))
+        self.assertEqual(sorted(int(p.get("No")) for p in parts), list(range(len(parts))))
+        for layout in layouts:
+            self.assertEqual(layout.get("BasePartNo"), "7")
+            self.assertEqual(layout.get("ID"), "70")
+        produced = {}
+        for piece in parts:
+            layout = layouts[int(piece.get("LayoutNo"))]
+            x, y, xl, yl = (float(piece.get(k)) for k in ("X", "Y", "XL", "YL"))
+            self.assertLessEqual(x + xl, 2800 + 1e-6)
+            self.assertLessEqual(y + yl, 2070 + 1e-6)
+            if piece.get("Type") is None:
+                no = piece.get("PartNo")
+                produced[no] = produced.get(no, 0) + int(layout.get("LayoutCount"))
+                self.assertEqual(piece.get("ID"), "11" if no == "1" else None)
+            else:
+                self.assertIn(piece.get("Type"), ("REST", "OFFCUT"))
+                self.assertIsNone(piece.get("PartNo"))
+        required = {p.get("No"): int(p.get("Required")) for p in root.find("Parts")}
+        self.assertEqual(produced, required)
+        cuts = root.find("SolutionCuts")
+        self.assertEqual(int(cuts.get("Count")), len(cuts))
+        self.assertEqual(sum(int(l.get("CutCount", "0")) for l in layouts), len(cuts))
+        self.assertIsNone(root.find("SolutionSteps"))
+
     def test_broken_and_foreign_xml_files_are_refused(self):
         self.write("broken.xml", "<Project Mode='1'><Parts></Project>")
         self.write("foreign.xml", "<Order Mode='1'/>")
