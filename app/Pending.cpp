@@ -15,7 +15,6 @@
 
 #define VO_PENDING __attribute__((weak))
 
-VO_PENDING int RunStripeOptimizer(CurProject*) { return 1; }
 VO_PENDING int RunBestCut(CurProject*) { return 1; }
 VO_PENDING int RunCircleOptimizer(CurProject*) { return 1; }
 VO_PENDING int OptimizePallets(CurProject*) { return 1; }

@@ -1,0 +1,249 @@
+#include "opt/LinearPrograms.h"
+
+#include <glpk.h>
+
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// One maximisation problem with integer columns and rows of upper bounds.
+struct Model {
+    // A model named `name` with n columns and the length row "p".
+    Model(const char* name, int n, double capacity) : name(name), cols(n) { rowUpper.push_back(capacity); }
+    const char* name;
+    int cols = 0;
+    std::vector<double> lower, upper, objective;
+    std::vector<char> bounded;       // 0: the library's default (fixed at 0)
+    std::vector<double> rowUpper;    // row r+1 has upper bound rowUpper[r]
+    std::vector<int> ia{0}, ja{0};   // 1-based triplets
+    std::vector<double> ar{0};
+    void Entry(int row, int col, double value) {
+        ia.push_back(row);
+        ja.push_back(col);
+        ar.push_back(value);
+    }
+};
+
+enum SolveResult { SOLVED, INFEASIBLE, FAILED };
+
+// A solver error inside GLPK comes back here instead of aborting.
+void ErrorHook(void* info) { std::longjmp(*static_cast<std::jmp_buf*>(info), 1); }
+
+// Branch and bound is bounded so that no input can stall a run; the best
+// integer solution found by then is taken.
+constexpr int MIP_TIME_LIMIT_MS = 10000;
+
+// Builds and solves the model with the simplex method and branch and bound,
+// releasing the problem and the library environment. values[j] (1-based)
+// receives each column's integer value.
+SolveResult Solve(const Model& m, std::vector<double>& values) {
+    values.assign(static_cast<size_t>(m.cols) + 1, 0.0);
+    static std::jmp_buf jump;
+    if (setjmp(jump) != 0) {
+        // GLPK's state is undefined after an error: release all of it.
+        glp_free_env();
+        return FAILED;
+    }
+    glp_error_hook(ErrorHook, &jump);
+    glp_term_out(GLP_OFF);
+    glp_prob* lp = glp_create_prob();
+    glp_set_prob_name(lp, m.name);
+    glp_set_obj_dir(lp, GLP_MAX);
+    const int rows = static_cast<int>(m.rowUpper.size());
+    glp_add_rows(lp, rows);
+    for (int r = 0; r < rows; r++) {
+        if (r == 0) glp_set_row_name(lp, r + 1, "p");
+        glp_set_row_bnds(lp, r + 1, GLP_UP, 0.0, m.rowUpper[r]);
+    }
+    glp_add_cols(lp, m.cols);
+    char colName[32];
+    for (int j = 1; j <= m.cols; j++) {
+        std::snprintf(colName, sizeof colName, "x%d", j);
+        glp_set_col_name(lp, j, colName);
+        glp_set_obj_coef(lp, j, m.objective[j - 1]);
+        if (!m.bounded[j - 1]) continue;
+        double lo = m.lower[j - 1], up = m.upper[j - 1];
+        if (up < 0)
+            glp_set_col_bnds(lp, j, GLP_LO, lo, 0.0);
+        else if (up == lo)
+            glp_set_col_bnds(lp, j, GLP_FX, lo, lo);
+        else if (up > lo)
+            glp_set_col_bnds(lp, j, GLP_DB, lo, up);
+        else {
+            glp_delete_prob(lp);
+            glp_free_env();
+            return INFEASIBLE;  // lower bound above the upper one
+        }
+        glp_set_col_kind(lp, j, GLP_IV);
+    }
+    glp_load_matrix(lp, static_cast<int>(m.ia.size()) - 1, m.ia.data(), m.ja.data(), m.ar.data());
+
+    SolveResult result = FAILED;
+    glp_smcp smcp;
+    glp_init_smcp(&smcp);
+    smcp.msg_lev = GLP_MSG_OFF;
+    if (glp_simplex(lp, &smcp) == 0) {
+        int lpStatus = glp_get_status(lp);
+        if (lpStatus == GLP_NOFEAS) {
+            result = INFEASIBLE;
+        } else if (lpStatus == GLP_OPT) {
+            glp_iocp iocp;
+            glp_init_iocp(&iocp);
+            iocp.msg_lev = GLP_MSG_OFF;
+            iocp.tm_lim = MIP_TIME_LIMIT_MS;
+            int ret = glp_intopt(lp, &iocp);
+            int mipStatus = glp_mip_status(lp);
+            if (ret == GLP_ENOPFS || mipStatus == GLP_NOFEAS) {
+                result = INFEASIBLE;
+            } else if ((ret == 0 || ret == GLP_ETMLIM) && (mipStatus == GLP_OPT || mipStatus == GLP_FEAS)) {
+                for (int j = 1; j <= m.cols; j++) values[j] = glp_mip_col_val(lp, j);
+                result = SOLVED;
+            } else if (ret == GLP_ETMLIM) {
+                result = INFEASIBLE;  // nothing found in time: nothing chosen
+            }
+        }
+    }
+    glp_delete_prob(lp);
+    glp_free_env();
+    return result;
+}
+
+// The integer value of a column (the solver keeps integer columns integral;
+// rounding guards against a value a hair below a whole number).
+int ColumnCount(double v) {
+    double r = std::floor(v + 0.5);
+    if (r < 0) return 0;
+    if (r > 2147483647.0) return 2147483647;
+    return static_cast<int>(r);
+}
+
+// Bounds of one item column: lower = MinCount when positive, upper = MaxCount
+// when positive (else none); an item without either keeps the default.
+void ItemBounds(Model& m, int minCount, int maxCount, bool zeroKeepsDefault) {
+    bool bounded = !(zeroKeepsDefault && minCount == 0 && maxCount == 0);
+    m.bounded.push_back(bounded);
+    m.lower.push_back(minCount > 0 ? minCount : 0);
+    m.upper.push_back(maxCount > 0 ? maxCount : -1);
+}
+
+double UsedLength(const std::vector<int>& counts, const std::vector<double>& lengths, double saw) {
+    double used = 0;
+    const size_t n = counts.size();
+    for (size_t j = 0; j < n; j++) {
+        used += counts[j] * lengths[j];
+        if (j + 1 < n && counts[j] > 0) used += saw;
+    }
+    return used;
+}
+
+void ClearCounts(VoStripe* problem) {
+    for (int j = 0; j < problem->ItemCount; j++) problem->Items[j].Count = 0;
+}
+
+}  // namespace
+
+double LenOpt(VoStripe* problem, double sawWidth, int alongXL) {
+    if (problem == nullptr) return -1;
+    const double L = alongXL ? problem->XL : problem->YL;
+    const int n = problem->Items ? problem->ItemCount : 0;
+    if (L <= 0 || n <= 0) {
+        if (n > 0) ClearCounts(problem);
+        return 0;
+    }
+    Model m("lenopt", n, L + sawWidth);
+    std::vector<double> lengths(n);
+    for (int j = 0; j < n; j++) {
+        const VoStripeItem& it = problem->Items[j];
+        lengths[j] = alongXL ? it.XL : it.YL;
+        ItemBounds(m, it.MinCount, it.MaxCount, true);
+        m.objective.push_back(lengths[j] + sawWidth);
+        m.Entry(1, j + 1, lengths[j] + sawWidth);
+    }
+    std::vector<double> values;
+    SolveResult r = Solve(m, values);
+    ClearCounts(problem);
+    if (r == FAILED) return VO_LP_FAILED;
+    if (r == INFEASIBLE) return 0;
+    std::vector<int> counts(n);
+    for (int j = 0; j < n; j++) counts[j] = problem->Items[j].Count = ColumnCount(values[j + 1]);
+    double used = UsedLength(counts, lengths, sawWidth);
+    return used < L ? used : L;
+}
+
+double LenOptXL(VoStripe* problem, double sawWidth) { return LenOpt(problem, sawWidth, 1); }
+double LenOptYL(VoStripe* problem, double sawWidth) { return LenOpt(problem, sawWidth, 0); }
+
+double AreaOpt(VoStripe* problem, double sawWidth, int horizontal) {
+    if (problem == nullptr) return -1;
+    const int n = problem->Items ? problem->ItemCount : 0;
+    if (n <= 0) return 0;
+    const double L = horizontal ? problem->XL : problem->YL;
+    double W = horizontal ? problem->YL : problem->XL;
+    if (W <= 0) W = 1;  // no width to weigh by
+    Model m("areaopt", n, L + sawWidth);
+    for (int j = 0; j < n; j++) {
+        VoStripeItem& it = problem->Items[j];
+        if (it.MinCount < 0) it.MinCount = 0;
+        double l = horizontal ? it.XL : it.YL;
+        double w = horizontal ? it.YL : it.XL;
+        ItemBounds(m, it.MinCount, it.MaxCount, true);
+        m.objective.push_back((l + sawWidth) * w / W);
+        m.Entry(1, j + 1, l + sawWidth);
+    }
+    // The two orientations of one part share its count limit.
+    for (int j = 0; j + 1 < n; j++) {
+        const VoStripeItem& a = problem->Items[j];
+        const VoStripeItem& b = problem->Items[j + 1];
+        if (!a.Paired || !b.Paired || a.PartIndex != b.PartIndex) continue;
+        m.rowUpper.push_back(a.MaxCount);
+        int row = static_cast<int>(m.rowUpper.size());
+        m.Entry(row, j + 1, 1.0);
+        m.Entry(row, j + 2, 1.0);
+        j++;
+    }
+    std::vector<double> values;
+    SolveResult r = Solve(m, values);
+    ClearCounts(problem);
+    if (r == FAILED) return VO_LP_FAILED;
+    if (r == INFEASIBLE) return 0;
+    double area = 0;
+    for (int j = 0; j < n; j++) {
+        VoStripeItem& it = problem->Items[j];
+        it.Count = ColumnCount(values[j + 1]);
+        area += it.Count * it.XL * it.YL;
+    }
+    return area;
+}
+
+double AreaOptHorizontal(VoStripe* problem, double sawWidth) { return AreaOpt(problem, sawWidth, 1); }
+double AreaOptVertical(VoStripe* problem, double sawWidth) { return AreaOpt(problem, sawWidth, 0); }
+
+double VoPalletLengthOpt(VoLayerProblem* problem, double spacerHeight) {
+    if (problem == nullptr) return -1;
+    const int n = problem->Candidates ? problem->CandidateCount : 0;
+    const double M = problem->MaxLength;
+    if (M <= 0 || n <= 0) return 0;
+    Model m("palopt", n, M + spacerHeight);
+    std::vector<double> lengths(n);
+    for (int j = 0; j < n; j++) {
+        const VoLayerCandidate& c = problem->Candidates[j];
+        lengths[j] = c.Length;
+        ItemBounds(m, c.MinCount, c.MaxCount, false);
+        m.objective.push_back(c.PartsPerLayer);
+        m.Entry(1, j + 1, c.Length + spacerHeight);
+    }
+    std::vector<double> values;
+    SolveResult r = Solve(m, values);
+    for (int j = 0; j < n; j++) problem->Candidates[j].Count = 0;
+    if (r == FAILED) return VO_LP_FAILED;
+    if (r == INFEASIBLE) return 0;
+    std::vector<int> counts(n);
+    for (int j = 0; j < n; j++) counts[j] = problem->Candidates[j].Count = ColumnCount(values[j + 1]);
+    double length = UsedLength(counts, lengths, spacerHeight);
+    if (M >= length) return length;
+    std::printf("VoPalletLengthOpt: MaxLength %g < CalculatedLength %g \n", M, length);
+    return M;
+}

@@ -1,0 +1,334 @@
+// The linear programs, the stripe heuristic on hand-made orders, and the
+// solution checker over generated projects.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "ProjectGenerator.h"
+#include "SolutionChecker.h"
+#include "opt/LinearPrograms.h"
+#include "opt/OptDispatch.h"
+#include "opt/StripeHeuristic.h"
+
+namespace {
+
+VoStripeItem Item(double xl, double yl, int maxCount = 0, int minCount = 0) {
+    VoStripeItem it{};
+    it.XL = xl;
+    it.YL = yl;
+    it.MaxCount = maxCount;
+    it.MinCount = minCount;
+    return it;
+}
+
+double RunLenOpt(double length, double saw, std::vector<VoStripeItem>& items, std::vector<int>* counts = nullptr,
+                 bool alongXL = true) {
+    VoStripe s{};
+    s.XL = alongXL ? length : 10;
+    s.YL = alongXL ? 10 : length;
+    s.Items = items.data();
+    s.ItemCount = s.ItemSize = static_cast<int>(items.size());
+    double r = LenOpt(&s, saw, alongXL);
+    if (counts) {
+        counts->clear();
+        for (const VoStripeItem& it : items) counts->push_back(it.Count);
+    }
+    return r;
+}
+
+TEST(LinearPrograms, LenOptTable) {
+    struct Case {
+        double length, saw;
+        std::vector<VoStripeItem> items;
+        double result;
+        std::vector<int> counts;
+    } cases[] = {
+        // 4 x 250 = 1000 <= 1004; no saw width after the last column.
+        {1000, 4, {Item(246, 0, 5)}, 984, {4}},
+        {1000, 4, {Item(246, 0, 2)}, 492, {2}},
+        // 304 + 7 x 100 = 1004 is the only exact fill; one saw width for the first column.
+        {1000, 4, {Item(300, 0, 10), Item(96, 0, 10)}, 300 + 7 * 96 + 4, {1, 7}},
+        // A lower bound forces the smaller item. The saw width of a first
+        // column counts even when no later column is used.
+        {1000, 4, {Item(600, 0, 5), Item(500, 0, 5)}, 604, {1, 0}},
+        {1000, 4, {Item(600, 0, 5), Item(500, 0, 5, 1)}, 500, {0, 1}},
+        // An item without bounds stays at 0.
+        {1000, 0, {Item(100, 0, 0)}, 0, {0}},
+        // Nothing fits.
+        {100, 4, {Item(246, 0, 5)}, 0, {0}},
+        {0, 4, {Item(246, 0, 5)}, 0, {0}},
+    };
+    for (Case& c : cases) {
+        std::vector<int> counts;
+        EXPECT_DOUBLE_EQ(RunLenOpt(c.length, c.saw, c.items, &counts), c.result) << c.length << " " << c.items[0].XL;
+        EXPECT_EQ(counts, c.counts);
+    }
+    std::vector<VoStripeItem> along{{Item(0, 246, 5)}};
+    EXPECT_DOUBLE_EQ(RunLenOpt(1000, 4, along, nullptr, false), 984);
+    EXPECT_EQ(LenOpt(nullptr, 4, 1), -1);
+    VoStripe empty{};
+    empty.XL = 1000;
+    EXPECT_EQ(LenOptXL(&empty, 4), 0);
+}
+
+TEST(LinearPrograms, AreaOptPairedItemsShareTheirLimit) {
+    // A stripe 2000 long, 500 wide; one part in both orientations, 3 pieces left.
+    std::vector<VoStripeItem> items = {Item(400, 500, 3), Item(450, 480, 3)};
+    items[0].Paired = items[1].Paired = 1;
+    items[0].PartIndex = items[1].PartIndex = 0;
+    VoStripe s{2000, 500, 0, items.data(), 2, 2};
+    double area = AreaOptHorizontal(&s, 4);
+    EXPECT_LE(items[0].Count + items[1].Count, 3);
+    EXPECT_EQ(items[0].Count + items[1].Count, 3);
+    EXPECT_DOUBLE_EQ(area, items[0].Count * 400.0 * 500 + items[1].Count * 450.0 * 480);
+    // Unpaired, the same items fill the stripe further.
+    items[0].Paired = items[1].Paired = 0;
+    AreaOptHorizontal(&s, 4);
+    EXPECT_EQ(items[0].Count + items[1].Count, 4);
+    // Vertical stripes measure along YL.
+    std::vector<VoStripeItem> v = {Item(500, 400, 9)};
+    VoStripe sv{500, 2000, 0, v.data(), 1, 1};
+    EXPECT_DOUBLE_EQ(AreaOptVertical(&sv, 4), 4 * 400.0 * 500);
+    EXPECT_EQ(AreaOpt(nullptr, 0, 1), -1);
+}
+
+TEST(LinearPrograms, PalletLengthOpt) {
+    VoLayerCandidate c[2] = {};
+    c[0].Length = 300;
+    c[0].PartsPerLayer = 10;
+    c[1].Length = 200;
+    c[1].PartsPerLayer = 6;
+    c[0].Count = c[1].Count = 7;
+    VoLayerProblem none{0, c, 2};
+    EXPECT_EQ(VoPalletLengthOpt(&none, 0), 0);
+    EXPECT_EQ(c[0].Count, 7);  // untouched
+    VoLayerProblem p{1000, c, 2};
+    EXPECT_DOUBLE_EQ(VoPalletLengthOpt(&p, 0), 1000);
+    EXPECT_EQ(c[0].Count, 2);
+    EXPECT_EQ(c[1].Count, 2);
+    EXPECT_EQ(VoPalletLengthOpt(nullptr, 0), -1);
+}
+
+struct Runner {
+    CurProject p;
+    Runner() {
+        ClearProject(&p);
+        p.OptMode = VO_MODE_CUT;
+        p.OptType = VO_OPT_STRIPE;
+    }
+    ~Runner() { FreeProject(&p); }
+    void Part(int count, double xl, double yl, bool turnable = false, const char* mat = "M") {
+        AddPartValues(&p, count, xl, yl, 19, turnable ? 1 : 0, mat);
+    }
+    int Run() {
+        int status = RunStripeOptimizer(&p);
+        std::vector<std::string> v = CheckSolution(&p);
+        EXPECT_TRUE(v.empty()) << JoinViolations(v);
+        return status;
+    }
+    long long Layouts() const {
+        long long n = 0;
+        for (unsigned i = 0; i < p.SolutionLayoutCount; i++) n += p.SolutionLayouts[i].LayoutCount;
+        return n;
+    }
+};
+
+TEST(StripeHeuristic, StripeMembershipRule) {
+    struct Case {
+        double xl, yl;
+        bool turnable, exact;
+        int items;
+        bool paired;
+    } cases[] = {
+        {300, 700, false, false, 1, false},  // the stripe's own width
+        {300, 600, false, false, 1, false},  // 600 / 700 >= 0.8
+        {300, 500, false, false, 0, false},  // 500 / 700 < 0.8
+        {300, 600, false, true, 0, false},   // exact stripes take only their width
+        {5000, 700, false, true, 1, false},  // exact: whatever its length
+        {5000, 700, false, false, 0, false},
+        {700, 650, true, false, 2, true},  // both orientations, sharing one limit
+        {800, 300, true, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        VoPart part{};
+        part.XL = c.xl;
+        part.YL = c.yl;
+        part.Turnable = c.turnable;
+        part.RemainingCount = 3;
+        VoOptHeuristic opt;
+        opt.CurParts = &part;
+        opt.CurPartCount = 1;
+        VoStripe s{2000, 700, 0, nullptr, 0, 0};
+        EXPECT_EQ(CollectStripeItems(&opt, &s, true, c.exact), c.items) << c.xl << "x" << c.yl;
+        for (int k = 0; k < s.ItemCount; k++) {
+            EXPECT_EQ(s.Items[k].Paired, c.paired);
+            EXPECT_EQ(s.Items[k].MaxCount, 3);
+        }
+        std::free(s.Items);
+    }
+}
+
+TEST(StripeHeuristic, LimitedStockAndGroups) {
+    Runner r;
+    AddBasePartValues(&r.p, 2, 1000, 1000, 19, "M");
+    r.Part(5, 1000, 1000);
+    EXPECT_EQ(r.Run(), 0);
+    ASSERT_EQ(r.p.SolutionLayoutCount, 1u);
+    EXPECT_EQ(r.p.SolutionLayouts[0].LayoutCount, 2);
+    EXPECT_EQ(r.p.MissingPartCount, 3);
+    EXPECT_EQ(r.p.BaseParts[0].Required, 2);
+
+    Runner two;  // a second base part of the group takes the rest
+    AddBasePartValues(&two.p, 2, 1000, 1000, 19, "M");
+    AddBasePartValues(&two.p, 1, 1200, 1000, 19, "M");
+    two.Part(5, 1000, 1000);
+    two.Run();
+    EXPECT_EQ(two.Layouts(), 3);
+    EXPECT_EQ(two.p.MissingPartCount, 2);
+}
+
+TEST(StripeHeuristic, FirstCutDirection) {
+    struct Case {
+        double xl, yl;
+        int angle;
+        int stripeCutHorizontal;
+    } cases[] = {
+        {2800, 2070, 0, 0},  // XL > YL: vertical stripes
+        {2070, 2800, 0, 1},
+        {2800, 2070, 1, 1},
+        {2800, 2070, 2, 0},
+    };
+    for (const Case& c : cases) {
+        Runner r;
+        r.p.Settings.FirstCutDirectionAngle = c.angle;
+        r.p.Settings.SawLimits.SawWidth = 4;
+        AddBasePartValues(&r.p, 0, c.xl, c.yl, 19, "M");
+        r.Part(3, 500, 400);
+        r.Run();
+        ASSERT_GE(r.p.SolutionCutCount, 1u);
+        // The cut along the first stripe runs the full length of the panel side.
+        double full = c.stripeCutHorizontal ? c.xl : c.yl;
+        bool found = false;
+        for (unsigned i = 0; i < r.p.SolutionCutCount; i++) {
+            const VoSolutionCut& cut = r.p.SolutionCuts[i];
+            if (cut.Length == full) {
+                found = true;
+                EXPECT_EQ(cut.Horizontal, c.stripeCutHorizontal) << c.xl << " " << c.angle;
+            }
+        }
+        EXPECT_TRUE(found) << c.xl << " " << c.angle;
+        EXPECT_EQ(r.p.MissingPartCount, 0);
+    }
+}
+
+TEST(StripeHeuristic, BarsAndRests) {
+    Runner r;
+    r.p.Settings.SawLimits.SawWidth = 5;
+    AddBasePartValues(&r.p, 0, 6000, 0, 19, "M");
+    r.Part(5, 1000, 0);
+    r.Part(2, 2500, 0);
+    r.Part(1, 7000, 0);  // longer than the bar
+    EXPECT_EQ(r.Run(), 0);
+    EXPECT_EQ(r.p.MissingPartCount, 1);
+    EXPECT_GE(r.p.SolutionLayoutCount, 1u);
+    for (unsigned i = 0; i < r.p.SolutionLayoutCount; i++) EXPECT_DOUBLE_EQ(r.p.SolutionLayouts[i].BasePartArea, 6000);
+    double produced = 0;
+    for (unsigned i = 0; i < r.p.PartCount; i++) produced += r.p.Parts[i].Required * r.p.Parts[i].XL;
+    EXPECT_DOUBLE_EQ(r.p.PartArea, produced);
+
+    // A part a saw width narrower than its stripe leaves no rest of zero width.
+    Runner z;
+    z.p.Settings.SawLimits.SawWidth = 2;
+    AddBasePartValues(&z.p, 0, 2000, 1000, 19, "M");
+    z.Part(1, 600, 600);
+    z.Part(1, 500, 598);
+    z.Run();
+    EXPECT_EQ(z.p.MissingPartCount, 0);
+}
+
+TEST(StripeHeuristic, RunTwiceOnTheSameProject) {
+    GeneratedProjectSpec spec;
+    spec.Seed = 7;
+    spec.PartTypes = 12;
+    spec.MaxCount = 4;
+    Runner r;
+    GenerateProject(&r.p, spec);
+    // Equal parts, so that compression and its undoing take part.
+    r.Part(2, 300, 200, true, "M0");
+    r.Part(3, 200, 300, true, "M0");
+    r.p.Parts[r.p.PartCount - 1].ZL = r.p.Parts[r.p.PartCount - 2].ZL = 16;
+    r.Run();
+    int missing = r.p.MissingPartCount;
+    double usage = r.p.Usage;
+    ClearSolution(&r.p);
+    for (unsigned i = 0; i < r.p.PartCount; i++) r.p.Parts[i].RemainingCount = r.p.Parts[i].Count;
+    r.Run();
+    EXPECT_EQ(r.p.MissingPartCount, missing);
+    EXPECT_DOUBLE_EQ(r.p.Usage, usage);
+}
+
+TEST(StripeHeuristic, GeneratedProjectsPassTheChecker) {
+    struct Family {
+        bool bars, limited;
+        int materials, thicknesses, baseSizes, depth, angle, turnable;
+        double saw;
+        int seeds;
+    } families[] = {
+        {false, false, 1, 1, 1, 3, 0, 50, 4, 8},   {false, false, 2, 2, 2, 3, 1, 0, 3.2, 6},
+        {false, true, 2, 1, 2, 3, 2, 100, 4, 6},  {false, false, 1, 2, 1, 1, 0, 50, 0, 6},
+        {false, true, 1, 1, 3, 1, 1, 30, 5, 4},   {true, false, 1, 1, 1, 3, 0, 0, 4, 6},
+        {true, true, 2, 2, 2, 3, 0, 50, 3, 6},
+    };
+    unsigned seed = 100;
+    for (const Family& f : families) {
+        for (int k = 0; k < f.seeds; k++) {
+            GeneratedProjectSpec spec;
+            spec.Seed = ++seed;
+            spec.Bars = f.bars;
+            spec.LimitedStock = f.limited;
+            spec.Materials = f.materials;
+            spec.Thicknesses = f.thicknesses;
+            spec.BaseSizes = f.baseSizes;
+            spec.MaxCutDepth = f.depth;
+            spec.FirstCutDirectionAngle = f.angle;
+            spec.TurnablePercent = f.turnable;
+            spec.SawWidth = f.saw;
+            spec.PartTypes = 5 + static_cast<int>(seed % 20);
+            spec.Oversize = k % 2 == 1;
+            Runner r;
+            GenerateProject(&r.p, spec);
+            int ordered = 0;
+            for (unsigned i = 0; i < r.p.PartCount; i++) ordered += r.p.Parts[i].Count;
+            int status = r.Run();
+            EXPECT_TRUE(status == 0 || status == VO_OPT_NO_PARTS) << "seed " << seed << " status " << status;
+            int produced = 0;
+            for (unsigned i = 0; i < r.p.PartCount; i++) {
+                const VoPart& q = r.p.Parts[i];
+                produced += q.Required;
+                // With unlimited stock only parts that fit nowhere stay missing.
+                if (!f.limited && q.Required < q.Count) {
+                    EXPECT_FALSE(FitsSomeBasePart(&r.p, q)) << "seed " << seed << " part " << i;
+                }
+            }
+            EXPECT_EQ(produced + r.p.MissingPartCount, ordered) << "seed " << seed;
+        }
+    }
+}
+
+TEST(StripeHeuristic, HundredPartTypesIsFast) {
+    GeneratedProjectSpec spec;
+    spec.Seed = 42;
+    spec.PartTypes = 100;
+    Runner r;
+    GenerateProject(&r.p, spec);
+    auto start = std::chrono::steady_clock::now();
+    r.Run();
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(r.p.MissingPartCount, 0);
+    // Generous even under the sanitizers; the benchmark records the real figure.
+    EXPECT_LT(seconds, 20.0);
+}
+
+}  // namespace
