@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -350,6 +351,17 @@ TEST_F(XlsConvertTest, ASuccessfulConversionReplacesAnOlderFile) {
     Grid g = Converted();
     ASSERT_EQ(g.size(), 512u);
     EXPECT_EQ(g[0][0], "new");
+    // Renamed into place: no temporary file beside it, the usual permissions.
+    std::set<std::string> names;
+    DIR* d = opendir(Path("").c_str());
+    while (dirent* e = readdir(d)) names.insert(e->d_name);
+    closedir(d);
+    EXPECT_EQ(names, (std::set<std::string>{".", "..", "book.opt", "book.xls", "tmp"}));
+    struct stat st;
+    ASSERT_EQ(stat(Path("book.opt").c_str(), &st), 0);
+    mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
 }
 
 // Workbooks that cannot be converted: result 1, no converted file (an older

@@ -105,9 +105,12 @@ struct XlsBook {
 void XlsResetBook(XlsBook* book);
 bool XlsAllocateTables(XlsBook* book);
 void XlsFreeBook(XlsBook* book);
-// Feeds one complete record (with its CONTINUE records appended) to its
-// handler.
-void XlsHandleRecord(XlsBook* book);
+// Source of the workbook stream's bytes: up to n bytes into buf, 0 at the
+// end; sets *failed on a read error.
+typedef size_t (*XlsReadFn)(void* source, unsigned char* buf, size_t n, bool* failed);
+// Decodes the BIFF records of a stream into the tables; a record and its
+// CONTINUE records are handled together once complete.
+void XlsDecodeRecords(XlsBook* book, XlsReadFn read, void* source);
 // Locate action: decodes the workbook stream of the entry and writes the
 // first worksheet.
 void XlsProcessRecords(OleFileSystem* fs, int entry, void* book);

@@ -267,6 +267,7 @@ void XlsOutputCells(XlsBook* b, int page) {
         return;
     }
     XlsSheet* sheet = page >= 0 && page < b->sheetCapacity ? b->sheets[page] : nullptr;
+    if (sheet == nullptr) b->noWorksheet = true;  // its record could not be made
     if (sheet) {
         char number[1024];
         for (int r = sheet->firstRow; r <= sheet->lastRow && r < XLS_ROWS; r++) {

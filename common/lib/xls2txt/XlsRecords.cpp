@@ -497,6 +497,10 @@ void XlsFreeBook(XlsBook* b) {
     b->continues = nullptr;
 }
 
+namespace {
+
+// Feeds one complete record (with its CONTINUE records appended) to its
+// handler.
 void XlsHandleRecord(XlsBook* b) {
     const unsigned char* d = b->record;
     size_t n = b->recordSize;
@@ -598,27 +602,31 @@ void XlsHandleRecord(XlsBook* b) {
     }
 }
 
-namespace {
-
 // Buffered reading of the stream, one byte at a time.
-struct StreamReader {
-    explicit StreamReader(OleStream* s) : stream(s) {}
-    OleStream* stream;
+struct ByteReader {
+    ByteReader(XlsReadFn r, void* s) : read(r), source(s) {}
+    XlsReadFn read;
+    void* source;
     unsigned char buf[8192];
     size_t have = 0, at = 0;
     bool failed = false;
     bool Byte(unsigned char* c) {
         if (at == have) {
-            int code = 0;
-            have = OleReadStream(stream, buf, sizeof(buf), &code);
+            have = read(source, buf, sizeof(buf), &failed);
             at = 0;
-            if (code == OLE_ERR_READ) failed = true;
             if (have == 0) return false;
         }
         *c = buf[at++];
         return true;
     }
 };
+
+size_t ReadOleStream(void* source, unsigned char* buf, size_t n, bool* failed) {
+    int code = 0;
+    size_t got = OleReadStream(static_cast<OleStream*>(source), buf, n, &code);
+    if (code == OLE_ERR_READ) *failed = true;
+    return got;
+}
 
 // Appends a data byte to the record in progress: the shared string table
 // grows as needed, any other record keeps its first 32960 bytes.
@@ -650,16 +658,8 @@ void MarkContinue(XlsBook* b) {
 
 }  // namespace
 
-void XlsProcessRecords(OleFileSystem* fs, int entry, void* data) {
-    XlsBook* b = static_cast<XlsBook*>(data);
-    int code = 0;
-    OleStream* stream = OleOpenStream(fs, entry, &code);
-    if (stream == nullptr) {
-        OlePrintError("xls2txt", code);
-        b->readFailed = true;
-        return;
-    }
-    StreamReader in(stream);
+void XlsDecodeRecords(XlsBook* b, XlsReadFn read, void* source) {
+    ByteReader in(read, source);
     bool inProgress = false;  // a complete record waits for its handler
     for (;;) {
         unsigned char h[4];
@@ -689,6 +689,18 @@ void XlsProcessRecords(OleFileSystem* fs, int entry, void* data) {
     }
     if (inProgress) XlsHandleRecord(b);
     if (in.failed) b->readFailed = true;
+}
+
+void XlsProcessRecords(OleFileSystem* fs, int entry, void* data) {
+    XlsBook* b = static_cast<XlsBook*>(data);
+    int code = 0;
+    OleStream* stream = OleOpenStream(fs, entry, &code);
+    if (stream == nullptr) {
+        OlePrintError("xls2txt", code);
+        b->readFailed = true;
+        return;
+    }
+    XlsDecodeRecords(b, ReadOleStream, stream);
     if (OleCloseStream(stream, &code)) OlePrintError("xls2txt", code);
     XlsOutputCells(b, b->extractPage);
 }

@@ -336,7 +336,7 @@ FILE* OleCreateTempFile(char** nameOut, int* err) {
     *nameOut = nullptr;
     FILE* f = PlatformCreateTempFile("ole", path, sizeof(path));
     if (f == nullptr) {
-        if (path[0]) std::printf("FILE open err: '%s' \n", path);
+        if (JoinPath(path, sizeof(path), PlatformTempDir(), "oleXXXXXX")) std::printf("FILE open err: '%s' \n", path);
         OleSetError(err, OLE_ERR_OPEN);
         return nullptr;
     }
