@@ -7,9 +7,9 @@ import clitest
 
 
 class XlsImport(clitest.CliTest):
-    def run_order(self, fixture):
+    def run_order(self, fixture, option):
         name = self.fixture(fixture, "order.xls")
-        r = self.run_pellom("-bub", "-xml", name)
+        r = self.run_pellom(option, "-xml", name)
         self.assertEqual(r.returncode, 0, r.out + r.err)
         with open(self.path("order.opt"), "rb") as f:
             self.assertTrue(f.readline().startswith(b"XLSImportFile\torder.xls"))
@@ -17,9 +17,11 @@ class XlsImport(clitest.CliTest):
             return ET.fromstring(f.read())
 
     def test_workbook_project_runs_to_a_solution(self):
-        for fixture in ("xls_order.xls", "xls_order_biff5.xls"):
-            with self.subTest(fixture=fixture):
-                root = self.run_order(fixture)
+        runs = [("xls_order.xls", "-stripe", "7"), ("xls_order_biff5.xls", "-stripe", "7"), ("xls_order.xls", "-bub", "8")]
+        for fixture, option, opt_type in runs:
+            with self.subTest(fixture=fixture, option=option):
+                root = self.run_order(fixture, option)
+                self.assertEqual(root.get("Type"), opt_type)
                 self.assertEqual(root.get("Name"), "K\u00fcche 2")
                 self.assertEqual(root.get("Language"), "en")
                 self.assertEqual(root.find("Panels/Panel").get("XL"), "2800")
