@@ -153,6 +153,22 @@ TEST_F(CutterProject, UnturnablePartTooLongIsNotPlaced) {
     EXPECT_EQ(pieces[0]->PartIndex, 1);
 }
 
+TEST_F(CutterProject, FirstBasePartKeepsItsLayoutWithinTheTolerance) {
+    // 801 x 1000 uses 80.05 % of the first base part and 80.1 % of the second.
+    for (bool firstIsBetter : {false, true}) {
+        FreeProject(&project);
+        SetUp();
+        const double worse = 801000 / 0.8005 / 1000;
+        Base(0, firstIsBetter ? 1000 : worse, 1000);
+        Base(0, firstIsBetter ? worse : 1000, 1000);
+        Part(1, 801, 1000);
+        ASSERT_EQ(Run(), 0);
+        ASSERT_EQ(project.SolutionLayoutCount, 1u);
+        EXPECT_EQ(project.SolutionLayouts[0].BasePartNo, 0) << firstIsBetter;
+        EXPECT_NEAR(project.SolutionLayouts[0].Usage, firstIsBetter ? 80.1 : 80.05, 1e-9);
+    }
+}
+
 TEST_F(CutterProject, SettingsCorrectionsAreWrittenBack) {
     struct Case {
         double time;
