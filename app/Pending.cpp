@@ -15,6 +15,5 @@
 
 #define VO_PENDING __attribute__((weak))
 
-VO_PENDING int RunBestCut(CurProject*) { return 1; }
 VO_PENDING int RunCircleOptimizer(CurProject*) { return 1; }
 VO_PENDING int OptimizePallets(CurProject*) { return 1; }

@@ -825,6 +825,8 @@ int VoBranchAndBoundOpt::WriteCutLayout(VoCutNode* root, const VoPart* basePart,
         prev.CutCount = std::max(0, static_cast<int>(p->SolutionCutCount) - prev.CutNo);
     }
     p->SolutionLayoutCount++;
+    // A bar is searched as width 1 but stored with width 0: so are its cuts.
+    barLayout_ = basePart->ZeroWidth != 0;
     WriteNodeParts(root);
     if (p->OptType == VO_OPT_NONE || DisableCut) {
         std::free(p->SolutionCuts);
@@ -838,6 +840,7 @@ int VoBranchAndBoundOpt::WriteCutLayout(VoCutNode* root, const VoPart* basePart,
         WriteNodeCuts(root, root->Rect);
     }
     LayoutCounter++;
+    barLayout_ = false;
     return 1;
 }
 
@@ -901,7 +904,8 @@ void VoBranchAndBoundOpt::WriteBlockCuts(const VoCutNode* node) {
     for (int i = 1; i < node->Ny; i++)
         AddSolutionCut(Project, node->X, node->Y + i * pw + (i - 1) * s, node->BlockXL, 1, LayoutCounter);
     for (int i = 1; i < node->Nx; i++)
-        AddSolutionCut(Project, node->X + i * pl + (i - 1) * s, node->Y, node->BlockYL, 0, LayoutCounter);
+        AddSolutionCut(Project, node->X + i * pl + (i - 1) * s, node->Y, barLayout_ ? 0 : node->BlockYL, 0,
+                       LayoutCounter);
 }
 
 void VoBranchAndBoundOpt::WriteNodeCuts(const VoCutNode* node, const VoCutRect& rect) {
@@ -911,9 +915,9 @@ void VoBranchAndBoundOpt::WriteNodeCuts(const VoCutNode* node, const VoCutRect& 
     const bool cutX = bx < rect.XL - kEps;
     if (node->CutOrder == 1) {
         if (cutY) AddSolutionCut(Project, x, y + by, rect.XL, 1, LayoutCounter);
-        if (cutX) AddSolutionCut(Project, x + bx, y, by, 0, LayoutCounter);
+        if (cutX) AddSolutionCut(Project, x + bx, y, barLayout_ ? 0 : by, 0, LayoutCounter);
     } else {
-        if (cutX) AddSolutionCut(Project, x + bx, y, rect.YL, 0, LayoutCounter);
+        if (cutX) AddSolutionCut(Project, x + bx, y, barLayout_ ? 0 : rect.YL, 0, LayoutCounter);
         if (cutY) AddSolutionCut(Project, x, y + by, bx, 1, LayoutCounter);
     }
 }

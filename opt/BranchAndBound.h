@@ -124,6 +124,7 @@ private:
     int* snapshots_ = nullptr;  // stack of remaining-count snapshots
     size_t snapTop_ = 0;
     size_t snapSize_ = 0;
+    bool barLayout_ = false;  // the layout being written is of a bar
 };
 
 // qsort order of work parts: larger XL x YL x RemainingCount first.

@@ -38,6 +38,17 @@ class GuillotineCutter(clitest.CliTest):
         self.assertRegex(xml, r"<SolutionCut [^>]*Length=")
         self.assertNotIn("Missing Parts", r.out)
 
+    def test_default_algorithm_runs_both_cutters(self):
+        self.write("a.opt", PROJECT)
+        r = self.run_pellom("-v", "-xml", "a.opt")
+        self.assertEqual(r.returncode, 0, r.out)
+        self.assertIn("Starting BuB opt:", r.out)
+        self.assertIn("Starting stripe opt:", r.out)
+        self.assertRegex(r.out, r"New best is (BUB|stripe)!")
+        with open(self.path("a.xml"), encoding="latin-1") as f:
+            xml = f.read()
+        self.assertEqual(len([p for p in self.solution_parts(xml) if "PartNo=" in p]), 5)
+
 
 if __name__ == "__main__":
     clitest.main()

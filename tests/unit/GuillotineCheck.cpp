@@ -57,7 +57,9 @@ bool LoadLayout(const CurProject& p, unsigned layout, Box* base, std::vector<Box
         }
         for (int i = l.CutNo; i < l.CutNo + l.CutCount; i++) {
             const VoSolutionCut& c = p.SolutionCuts[i];
-            cuts->push_back({c.X, c.Y, c.Length, c.Horizontal != 0, false});
+            // Cuts across a bar have the bar's stored width 0.
+            double length = b.YL == 0 && !c.Horizontal && c.Length == 0 ? 1 : c.Length;
+            cuts->push_back({c.X, c.Y, length, c.Horizontal != 0, false});
         }
     }
     for (const Box& q : *pieces) {

@@ -198,6 +198,11 @@ TEST_F(CutterProject, BarsAreSearchedAsWidthOneAndWrittenWithWidthZero) {
     ASSERT_GE(project.SolutionLayoutCount, 1u);
     EXPECT_EQ(PlacedCount(), 8);
     for (unsigned i = 0; i < project.SolutionPartCount; i++) EXPECT_EQ(project.SolutionParts[i].YL, 0);
+    ASSERT_GT(project.SolutionCutCount, 0u);
+    for (unsigned i = 0; i < project.SolutionCutCount; i++) {
+        EXPECT_EQ(project.SolutionCuts[i].Length, 0);
+        EXPECT_EQ(project.SolutionCuts[i].Horizontal, 0);
+    }
     EXPECT_EQ(project.BaseParts[0].YL, 0) << "base parts come back unchanged";
     EXPECT_EQ(CheckGuillotineSolution(project), "");
 }
