@@ -4,6 +4,7 @@
 //
 //   pellom_bench [max-part-types [panels|bars]]
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,9 +22,9 @@ int Quiet(const char*, ...) { return 0; }
 
 struct Row {
     double seconds;
-    long long layouts;
+    long long layouts;  // base parts cut
+    long long bound;    // area lower bound of the base parts needed
     double usage;
-    double bound;  // lower bound of the stock area used, as percent of it
     int missing;
 };
 
@@ -31,14 +32,16 @@ Row RunOnce(const GeneratedProjectSpec& spec) {
     CurProject p;
     GenerateProject(&p, spec);
     const double partArea = OrderedPartArea(&p);
+    const VoPart& stock = p.BaseParts[0];  // one stock size
+    const double stockArea = stock.YL > 0 ? stock.XL * stock.YL : stock.XL;
     auto start = std::chrono::steady_clock::now();
     RunStripeOptimizer(&p);
     Row r{};
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     r.layouts = LayoutsUsed(&p);
     r.usage = p.Usage;
-    // Stock area used, against the smallest possible: the ordered parts' area.
-    r.bound = p.BasePartArea > 0 ? 100.0 * partArea / p.BasePartArea : 0;
+    // No solution needs fewer base parts than their area asks for.
+    r.bound = static_cast<long long>(std::ceil(partArea / stockArea - 1e-9));
     r.missing = p.MissingPartCount;
     FreeProject(&p);
     return r;
@@ -51,8 +54,8 @@ int main(int argc, char** argv) {
     const char* only = argc > 2 ? argv[2] : "";
     PrintFn = Quiet;
     const int sizes[] = {10, 25, 50, 100, 200, 500};
-    std::fprintf(stderr, "%-6s %6s %10s %9s %9s %12s %8s\n", "kind", "types", "seconds", "layouts", "usage%",
-                 "parts/stock%", "missing");
+    std::fprintf(stderr, "%-6s %6s %10s %9s %11s %8s %8s\n", "kind", "types", "seconds", "stock", "area bound",
+                 "usage%", "missing");
     for (int bars = 0; bars < 2; bars++) {
         if ((std::strcmp(only, "panels") == 0 && bars) || (std::strcmp(only, "bars") == 0 && !bars)) continue;
         for (int types : sizes) {
@@ -63,8 +66,8 @@ int main(int argc, char** argv) {
             spec.Bars = bars;
             spec.MaxCount = 10;
             Row r = RunOnce(spec);
-            std::fprintf(stderr, "%-6s %6d %10.3f %9lld %9.2f %12.2f %8d\n", bars ? "bars" : "panels", types,
-                         r.seconds, r.layouts, r.usage, r.bound, r.missing);
+            std::fprintf(stderr, "%-6s %6d %10.3f %9lld %11lld %8.2f %8d\n", bars ? "bars" : "panels", types,
+                         r.seconds, r.layouts, r.bound, r.usage, r.missing);
         }
     }
     return 0;

@@ -53,6 +53,9 @@ void VoOptHeuristic::FreeStripes() {
 
 namespace {
 
+// Rests thinner than this are rounding noise of the summed sizes.
+constexpr double VO_SLIVER = 1e-6;
+
 // Sizes seen from the stripes: "along" runs with the stripe, "across" is its
 // width. Horizontal stripes run along XL.
 double Along(bool h, double xl, double yl) { return h ? xl : yl; }
@@ -567,7 +570,8 @@ bool ApplyStripe(VoOptHeuristic* opt, VoStripe* stripe) {
 
 int AddRestPart(VoOptHeuristic* opt, double x, double y, double xl, double yl) {
     if (xl <= 0 || yl < 0) return 0;
-    if (yl == 0 && opt->BaseYL > 0) return 0;  // no zero-area rests on panels
+    // No rests without area on panels (nor slivers left by rounding).
+    if (opt->BaseYL > 0 && (xl < VO_SLIVER || yl < VO_SLIVER)) return 0;
     CurProject* p = opt->Project;
     int type = VO_SP_OFFCUT;
     const VoSettings& st = p->Settings;

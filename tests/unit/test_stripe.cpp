@@ -2,11 +2,17 @@
 // solution checker over generated projects.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ProjectGenerator.h"
+#include "app/Globals.h"
 #include "SolutionChecker.h"
 #include "opt/LinearPrograms.h"
 #include "opt/OptDispatch.h"
@@ -168,6 +174,78 @@ TEST(StripeHeuristic, StripeMembershipRule) {
         }
         std::free(s.Items);
     }
+}
+
+TEST(StripeHeuristic, RestsAndOffcuts) {
+    struct Case {
+        bool ranges;
+        double x, y, xl, yl;
+        int added, type;
+    } cases[] = {
+        {false, 0, 0, 700, 300, 1, VO_SP_REST},    // the part fits
+        {false, 0, 0, 300, 700, 1, VO_SP_REST},    // turned
+        {false, 0, 0, 300, 200, 1, VO_SP_OFFCUT},  // nothing fits
+        {false, 0, 0, 0, 200, 0, 0},
+        {false, 0, 0, 200, 0, 0, 0},  // no rest without area on a panel
+        {true, 0, 0, 500, 400, 1, VO_SP_REST},
+        {true, 0, 0, 400, 500, 1, VO_SP_REST},
+        {true, 0, 0, 450, 300, 1, VO_SP_OFFCUT},
+    };
+    for (const Case& c : cases) {
+        Runner r;
+        VoPart part{};
+        part.XL = 600;
+        part.YL = 250;
+        part.Turnable = 1;
+        VoOptHeuristic opt;
+        opt.Project = &r.p;
+        opt.CurParts = &part;
+        opt.CurPartCount = 1;
+        opt.BaseYL = 1000;
+        r.p.Settings.RestRangesGiven = c.ranges;
+        r.p.Settings.RestRangeXL = 500;
+        r.p.Settings.RestRangeYL = 400;
+        EXPECT_EQ(AddRestPart(&opt, c.x, c.y, c.xl, c.yl), c.added) << c.xl << "x" << c.yl;
+        if (c.added) {
+            EXPECT_EQ(r.p.SolutionParts[0].Type, c.type) << c.xl << "x" << c.yl;
+            EXPECT_EQ(r.p.SolutionParts[0].PartIndex, -1);
+        }
+    }
+    Runner r;
+    VoOptHeuristic opt;
+    opt.Project = &r.p;
+    opt.BaseYL = 1000;
+    VoSolutionPart rect{};
+    rect.X = 100;
+    rect.XL = 1000;
+    rect.YL = 500;
+    AddRestOfRect(&opt, &rect, 300, 0, true);
+    AddRestOfRect(&opt, &rect, 0, 500, false);  // nothing beside a full width
+    ASSERT_EQ(r.p.SolutionPartCount, 1u);
+    EXPECT_EQ(r.p.SolutionParts[0].X, 400);
+    EXPECT_EQ(r.p.SolutionParts[0].XL, 700);
+    EXPECT_EQ(r.p.SolutionParts[0].YL, 500);
+}
+
+TEST(StripeHeuristic, LogAppendsToTheLogFile) {
+    char path[] = "/tmp/pellom-log-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    VO_COPY(LogFileName, path);
+    VoOptHeuristic opt;
+    CreateLogFile = false;
+    opt.Log("not logged %d\n", 1);
+    CreateLogFile = true;
+    opt.Log("first %d\n", 2);
+    opt.Log("second %s\n", "line");
+    CreateLogFile = false;
+    LogFileName[0] = 0;
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "first 2\nsecond line\n");
+    std::remove(path);
 }
 
 TEST(StripeHeuristic, LimitedStockAndGroups) {
