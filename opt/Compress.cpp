@@ -33,7 +33,9 @@ void CompressParts(VoOpt* opt, CurProject* project) {
         while (j < project->PartCount) {
             VoPart& a = project->Parts[i];
             const VoPart& b = project->Parts[j];
-            if (!EqualForCutting(a, b)) {
+            // A merge whose count would pass the integer range is left out.
+            if (!EqualForCutting(a, b) || static_cast<long long>(a.Count) + b.Count > INT_MAX ||
+                static_cast<long long>(a.RemainingCount) + b.RemainingCount > INT_MAX) {
                 j++;
                 continue;
             }

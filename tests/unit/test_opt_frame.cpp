@@ -197,7 +197,9 @@ TEST(Compression, ThreeEqualPartsAndALayoutSplit) {
         EXPECT_EQ(p->OrigPartCount, 2u);
         AddLayout(p, 0, 5, {Piece(0, 0, 0, 600, 400), Piece(-1, 600, 0, 400, 1000, VO_SP_REST)});
     };
+    UseVerbose = true;  // the verbose dumps of every step run too
     EXPECT_EQ(RunOptimizer(&opt, &f.p), 0);
+    UseVerbose = false;
     EXPECT_EQ(f.p.OrigParts, nullptr);
     EXPECT_EQ(f.p.OrigPartCount, 0u);
     ASSERT_EQ(f.p.PartCount, 3u);

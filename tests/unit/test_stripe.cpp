@@ -326,6 +326,25 @@ TEST(StripeHeuristic, BarsAndRests) {
     EXPECT_EQ(z.p.MissingPartCount, 0);
 }
 
+TEST(StripeHeuristic, CountsNearTheIntegerLimit) {
+    Runner r;
+    AddBasePartValues(&r.p, 0, 1000, 1000, 19, "M");  // unlimited
+    r.Part(2000000000, 100, 100);
+    r.Part(2000000000, 100, 100);  // equal, but the sum would pass the integer range
+    r.Part(2147483647, 200, 100);
+    EXPECT_EQ(r.Run(), 0);
+    EXPECT_GT(r.Layouts(), 20000000);
+    EXPECT_EQ(r.p.PartCount, 3u);
+    long long ordered = 0, produced = 0;
+    for (unsigned i = 0; i < r.p.PartCount; i++) {
+        ordered += r.p.Parts[i].Count;
+        produced += r.p.Parts[i].Required;
+    }
+    EXPECT_EQ(produced, ordered);
+    EXPECT_EQ(r.p.MissingPartCount, 0);
+    EXPECT_GT(r.p.BasePartArea, 1e13);
+}
+
 TEST(StripeHeuristic, RunTwiceOnTheSameProject) {
     GeneratedProjectSpec spec;
     spec.Seed = 7;
