@@ -2,7 +2,8 @@
 // driver on generated panel and bar projects: wall time, base parts cut,
 // usage, missing parts, and for the guillotine cutter the nodes it made per
 // second; then the guillotine cutter with time limits of 1 and 5 seconds and
-// deeper cut levels, to show what more search time buys.
+// deeper cut levels, to show what more search time buys (the last column
+// counts the searches that the time limit ended).
 //
 //   pellom_bench_bub [max-part-types]
 #include <chrono>
@@ -30,6 +31,7 @@ struct Row {
     double usage = 0;
     int missing = 0;
     long nodes = 0;
+    long limitHits = 0;  // guillotine searches ended by the time limit
     int used = 0;  // algorithm kept by the best-of-both driver
 };
 
@@ -47,6 +49,7 @@ Row RunOnce(const GeneratedProjectSpec& spec, Runner runner, double timeLimit, i
         VoBranchAndBoundOpt cutter;
         RunOptimizer(&cutter, &p);
         r.nodes = cutter.Pool().Made();
+        r.limitHits = cutter.TimeLimitHits;
     } else {
         RunBestCut(&p);
         r.used = p.UsedOptType;
@@ -94,15 +97,16 @@ int main(int argc, char** argv) {
     }
 
     std::fprintf(stderr, "\nGuillotine cutter, more time and deeper cuts (panels)\n");
-    std::fprintf(stderr, "%5s %5s %5s %9s %8s %7s %12s\n", "types", "limit", "depth", "seconds", "layouts", "usage%",
-                 "nodes/s");
+    std::fprintf(stderr, "%5s %5s %5s %9s %8s %7s %12s %6s\n", "types", "limit", "depth", "seconds", "layouts",
+                 "usage%", "nodes/s", "limit");
     for (int types : sizes) {
         if (types > maxTypes) continue;
-        for (int depth : {3, 6, 12}) {
+        for (int depth : {3, 6, 12, 40}) {
+            if (depth == 40 && types > 50) continue;  // minutes
             for (double limit : {1.0, 5.0}) {
                 Row r = RunOnce(Spec(types, false), kBub, limit, depth);
-                std::fprintf(stderr, "%5d %5.0f %5d %9.3f %8lld %7.2f %12.0f\n", types, limit, depth, r.seconds,
-                             r.layouts, r.usage, r.seconds > 0 ? r.nodes / r.seconds : 0.0);
+                std::fprintf(stderr, "%5d %5.0f %5d %9.3f %8lld %7.2f %12.0f %6ld\n", types, limit, depth, r.seconds,
+                             r.layouts, r.usage, r.seconds > 0 ? r.nodes / r.seconds : 0.0, r.limitHits);
             }
         }
     }

@@ -116,6 +116,7 @@ bool VoBranchAndBoundOpt::CheckAbort() {
     if (TimeLimit < 2e9 && now - StartTime > static_cast<int>(TimeLimit)) {
         StartTime = now;
         TimeLimitReached = 1;
+        TimeLimitHits++;
         return true;
     }
     return false;

@@ -75,6 +75,7 @@ public:
     double MaxStripeXL = 0;
     double MaxStripeYL = 0;
     unsigned char TimeLimitReached = 0;
+    long TimeLimitHits = 0;  // searches the time limit ended (all base parts and layouts)
     int Level = -1;
     int MaxCutDepth = 3;
     int FirstCutDirectionAngle = 0;

@@ -5,5 +5,5 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build -DPELLOM_SANITIZE=OFF -DPELLOM_FUZZ=OFF >/dev/null
 cmake --build build -j"$(nproc)" --target pellom
-./build/pellom -stripe -xml -pdf -html examples/sample.opt
+./build/pellom -xml -pdf -html examples/sample.opt
 ls -l examples/sample.* 2>/dev/null || true
