@@ -33,7 +33,7 @@ bool ReachesTarget(const VoCutNode* node, bool enoughParts, double partsUsage) {
 
 }  // namespace
 
-VoBranchAndBoundOpt::VoBranchAndBoundOpt() { AlgorithmCode = 8; }
+VoBranchAndBoundOpt::VoBranchAndBoundOpt(bool chunkedNodes) : pool_(chunkedNodes) { AlgorithmCode = 8; }
 
 VoBranchAndBoundOpt::~VoBranchAndBoundOpt() {
     FreeCutTree(pool_, Root);

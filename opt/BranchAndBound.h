@@ -11,7 +11,9 @@
 
 class VoBranchAndBoundOpt : public VoOpt {
 public:
-    VoBranchAndBoundOpt();
+    // chunkedNodes: where the search's nodes come from (VoCutNodePool); the
+    // default is blocks, or single heap blocks under AddressSanitizer.
+    explicit VoBranchAndBoundOpt(bool chunkedNodes = VoCutNodePool::DefaultChunked());
     ~VoBranchAndBoundOpt() override;
 
     bool CheckAbort() override;

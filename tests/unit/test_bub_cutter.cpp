@@ -33,10 +33,11 @@ struct CutterProject : ::testing::Test {
     }
     // Runs a fresh cutter on the whole project; the cutter's node store must
     // be empty afterwards.
-    int Run() {
+    int Run(bool chunkedNodes = VoCutNodePool::DefaultChunked(), unsigned char useOneLayout = 0) {
         for (unsigned i = 0; i < project.PartCount; i++) project.Parts[i].SortIndex2 = static_cast<int>(i);
         for (unsigned i = 0; i < project.BasePartCount; i++) project.BaseParts[i].SortIndex2 = static_cast<int>(i);
-        VoBranchAndBoundOpt cutter;
+        VoBranchAndBoundOpt cutter(chunkedNodes);
+        cutter.UseOneLayout = useOneLayout;
         int status = cutter.Optimize(&project);
         EXPECT_EQ(cutter.Pool().Live(), 0) << "nodes left over";
         return status;
@@ -167,6 +168,67 @@ TEST_F(CutterProject, FirstBasePartKeepsItsLayoutWithinTheTolerance) {
         EXPECT_EQ(project.SolutionLayouts[0].BasePartNo, 0) << firstIsBetter;
         EXPECT_NEAR(project.SolutionLayouts[0].Usage, firstIsBetter ? 80.1 : 80.05, 1e-9);
     }
+}
+
+TEST_F(CutterProject, UseOneLayoutWritesNothingWhenPartsAreLeft) {
+    for (int count : {10, 3}) {
+        FreeProject(&project);
+        SetUp();
+        Base(0, 300, 100);
+        Part(count, 100, 100);
+        ASSERT_EQ(Run(VoCutNodePool::DefaultChunked(), 1), 0);
+        EXPECT_EQ(project.SolutionLayoutCount, count == 3 ? 1u : 0u) << count;
+    }
+}
+
+TEST_F(CutterProject, LayoutBelowTheUsageFilterIsNotWritten) {
+    project.Settings.FilterMinLayoutUsage = 50;
+    Base(0, 1000, 1000);
+    Part(2, 400, 400);
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(project.SolutionLayoutCount, 0u);
+}
+
+TEST_F(CutterProject, RestRangeDecidesWhichRestsAreKept) {
+    // Without rest ranges a rest that could hold a part is kept; with them
+    // only a rest of at least the range is.
+    for (double range : {0.0, 300.0, 700.0}) {
+        FreeProject(&project);
+        SetUp();
+        project.Settings.SawLimits.SawWidth = 4;
+        project.Settings.RestRangeXL = project.Settings.RestRangeYL = range;
+        project.Settings.RestRangesGiven = range > 0;
+        Base(1, 1000, 1000);
+        Part(1, 400, 400);
+        ASSERT_EQ(Run(), 0);
+        ASSERT_EQ(project.SolutionLayoutCount, 1u);
+        EXPECT_EQ(Pieces(0, VO_SP_REST).empty(), range == 700) << range;
+        EXPECT_EQ(Pieces(0, VO_SP_OFFCUT).empty(), range != 700) << range;
+        EXPECT_EQ(CheckGuillotineSolution(project), "");
+    }
+}
+
+TEST_F(CutterProject, PooledAndSingleNodesGiveTheSameLayouts) {
+    Base(0, 2800, 2070);
+    Part(4, 720, 560, true);
+    Part(6, 564, 560, true);
+    Part(2, 1200, 400);
+    Part(8, 396, 150, true);
+    project.Settings.SawLimits.SawWidth = 4;
+    CurProject single;
+    CopyProject(&single, &project, false, false);
+    ASSERT_EQ(Run(true), 0);
+    std::swap(single, project);
+    ASSERT_EQ(Run(false), 0);
+    std::swap(single, project);
+    ASSERT_EQ(project.SolutionPartCount, single.SolutionPartCount);
+    ASSERT_EQ(project.SolutionCutCount, single.SolutionCutCount);
+    for (unsigned i = 0; i < project.SolutionPartCount; i++) {
+        EXPECT_EQ(project.SolutionParts[i].X, single.SolutionParts[i].X);
+        EXPECT_EQ(project.SolutionParts[i].Y, single.SolutionParts[i].Y);
+        EXPECT_EQ(project.SolutionParts[i].PartIndex, single.SolutionParts[i].PartIndex);
+    }
+    FreeProject(&single);
 }
 
 TEST_F(CutterProject, SettingsCorrectionsAreWrittenBack) {
