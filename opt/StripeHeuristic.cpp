@@ -172,9 +172,16 @@ int StripeRun::Cached(double width) {
     for (size_t i = 0; i < rated.size(); i++) {
         RatedStripe& r = rated[i];
         if (r.width != width) continue;
+        // Counts only fall, so the program of this width now has fewer
+        // choices; while the chosen pieces of each part are still there, the
+        // kept solution is still an optimum of it.
         bool valid = true;
-        for (int k = 0; k < r.stripe.ItemCount && valid; k++)
-            valid = opt->CurParts[r.stripe.Items[k].PartIndex].RemainingCount == r.stripe.Items[k].MaxCount;
+        for (int k = 0; k < r.stripe.ItemCount && valid;) {
+            const int part = r.stripe.Items[k].PartIndex;
+            long long chosen = 0;
+            for (; k < r.stripe.ItemCount && r.stripe.Items[k].PartIndex == part; k++) chosen += r.stripe.Items[k].Count;
+            valid = chosen <= opt->CurParts[part].RemainingCount;
+        }
         if (valid) return static_cast<int>(i);
         FreeStripe(r.stripe);
         r = RatedStripe{-1, 0, VoStripe{}};
