@@ -178,6 +178,14 @@ TEST_F(BestCutProject, GeneratedProjectsPassTheCheckers) {
             project.OptType = c.optType;
             project.Settings.TimeLimit = 1;
             project.Settings.UnlimitedOverproduction = project.Settings.UseOverproduction = seed == 5;
+            // Further settings the cutter reads: saw limits, rest ranges, cut levels, no saw gap.
+            if (seed == 2) project.Settings.SawLimits.SawMaxCutXL = project.Settings.SawLimits.SawMaxCutYL = 2100;
+            if (seed == 4) {
+                project.Settings.RestRangeXL = project.Settings.RestRangeYL = 300;
+                project.Settings.RestRangesGiven = 1;
+            }
+            if (seed == 6) project.Settings.MaxCutDepth = 6;
+            if (seed == 7) project.Settings.SawLimits.SawWidth = 0;
             int status = c.optType == VO_OPT_BUB ? RunBranchAndBoundOptimizer(&project) : RunBestCut(&project);
             EXPECT_EQ(status, 0);
             EXPECT_EQ(project.OptType, c.optType);
