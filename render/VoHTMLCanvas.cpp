@@ -427,6 +427,8 @@ int VoHTMLCanvas::SetLayoutScale(const VoPart* basePart) {
     if (!(basePart->XL > 0) || !std::isfinite(basePart->XL) || !(basePart->YL >= 0) ||
         !std::isfinite(basePart->YL))
         return 0;
+    // A length so small that the scale overflows has no picture either.
+    if (!std::isfinite(ImageMaxWidth / basePart->XL)) return 0;
     ImageHeight = ImageMaxHeight;
     ImageWidth = ImageMaxWidth;
     ImageBasePart = *basePart;

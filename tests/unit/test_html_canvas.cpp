@@ -274,6 +274,8 @@ TEST_F(HtmlCanvasTest, LayoutScale) {
         {3000, 0, 1, 800, 50, 0},      // a bar gets a strip of 50
         {0, 1000, 0, -1, -1, 0},       // refused, nothing changes
         {-10, 100, 0, -1, -1, 0},
+        {1e-310, 0, 0, -1, -1, 0},     // the scale would overflow
+        {1e-310, 5, 0, -1, -1, 0},
     };
     for (const Case& k : cases) {
         VoHTMLCanvas c;  // 800 x 600
