@@ -89,7 +89,8 @@ VoHTMLCanvas::VoHTMLCanvas(int width, int height)
       PenX(0),
       PenY(0),
       WriteFailed(false),
-      PageWritten(false) {}
+      PageWritten(false),
+      PageRefused(false) {}
 
 VoHTMLCanvas::~VoHTMLCanvas() {
     FreeImage();
@@ -103,12 +104,14 @@ int VoHTMLCanvas::Open() {
     PalletMode = Project != nullptr && Project->OptMode == VO_MODE_PALLET;
     WriteFailed = false;
     PageWritten = false;
+    PageRefused = true;
     if (OutputPath[0] == 0) return 0;
     PageFile = std::fopen(OutputPath, "w");
     if (PageFile == nullptr) {
         PrintFn("Cannot create the HTML page %s\n", OutputPath);
         return 0;
     }
+    PageRefused = false;
     // The compact page has no frame of its own; it declares its charset
     // here.
     if (Preview) Raw(kCharsetLine);
@@ -331,6 +334,8 @@ void VoHTMLCanvas::FreeImage() {
 
 int VoHTMLCanvas::CreateImage(double width, double height) {
     FreeImage();
+    // No pictures beside a page that could not be created.
+    if (PageRefused) return 0;
     if (!(width >= 1 && width <= kMaxImageSide && height >= 1 && height <= kMaxImageSide)) {
         PrintFn("Picture size %g x %g refused\n", width, height);
         return 0;

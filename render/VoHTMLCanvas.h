@@ -95,6 +95,9 @@ public:
     bool WriteFailed;
     // True once Close finished a page without a write error.
     bool PageWritten;
+    // Set when Open could not create the page: the surface then makes no
+    // pictures either.
+    bool PageRefused;
 
 private:
     // The page's markup helpers; all write nothing without a page.

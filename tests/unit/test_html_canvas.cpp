@@ -2,6 +2,7 @@
 // of layout drawings read back from disk.
 #include <gd.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -212,6 +213,17 @@ TEST_F(HtmlCanvasTest, OpenFailsWhenThePageCannotBeCreated) {
 
     VoHTMLCanvas unnamed;
     EXPECT_EQ(unnamed.Open(), 0);
+
+    // A page that cannot be created gets no pictures beside it either.
+    ASSERT_EQ(mkdir(Path("d.html").c_str(), 0755), 0);
+    VoHTMLCanvas blocked;
+    ASSERT_TRUE(SetCanvasOutputPath(&blocked, Path("d.html").c_str()));
+    blocked.Project = &project;
+    EXPECT_EQ(blocked.Open(), 0);
+    blocked.DrawLayout(&project.SolutionLayouts[0], nullptr, 0);
+    EXPECT_EQ(blocked.Image, nullptr);
+    EXPECT_EQ(PngSize(Path("d.html_L0.png")).first, -1);
+    EXPECT_EQ(blocked.LayoutImageCount, 0);
 }
 
 TEST_F(HtmlCanvasTest, LayoutPicturesAreNumberedSizedAndTagged) {
