@@ -180,7 +180,9 @@ bool XmlSolutionName(const char* outputName, char* out, size_t size) {
 
 bool SettleOutputName(CurProject* project) {
     OutputName[0] = 0;
-    if (project == nullptr) return false;
+    // Without a file name there is nothing to name the outputs after; the
+    // output directory alone would give names like "out/.xml".
+    if (project == nullptr || !project->FileName[0]) return false;
     if (project->OutputDir[0]) {
         char* dir = project->OutputDir;
         size_t n = std::strlen(dir);
@@ -189,7 +191,7 @@ bool SettleOutputName(CurProject* project) {
         char joined[VO_TEXT_LEN];
         if (!JoinPath(joined, sizeof(joined), dir, base)) {
             PrintFn("Output path too long: %s%c%s: using current dir. \n", dir, VO_PATH_SEP, base);
-        } else if (FILE* f = std::fopen(joined, "r")) {
+        } else if (FILE* f = PlatformIsDirectory(joined) ? nullptr : std::fopen(joined, "r")) {
             std::fclose(f);
             VO_COPY(OutputName, joined);
         } else {

@@ -287,6 +287,18 @@ TEST_F(RunFixture, OutputNameRules) {
     CurProject empty;
     ClearProject(&empty);
     EXPECT_FALSE(SettleOutputName(&empty));
+    // An output directory alone names nothing.
+    VO_COPY(empty.OutputDir, (dir + "/out").c_str());
+    EXPECT_FALSE(SettleOutputName(&empty));
+    EXPECT_STREQ(OutputName, "");
+    // A directory of the input's name in the output directory is no copy of it.
+    ASSERT_EQ(mkdir((dir + "/out/c.opt").c_str(), 0777), 0);
+    CurProject c;
+    ClearProject(&c);
+    VO_COPY(c.FileName, (dir + "/in/c.opt").c_str());
+    VO_COPY(c.OutputDir, (dir + "/out").c_str());
+    EXPECT_TRUE(SettleOutputName(&c));
+    EXPECT_EQ(std::string(OutputName), dir + "/in/c.opt");
 }
 
 TEST_F(RunFixture, XmlSolutionNeverOverwritesTheXmlProject) {
