@@ -258,9 +258,13 @@ int VoPDFCanvas::GetTextSize(const char* text, double* width, double* height, in
     return 1;
 }
 
-int VoPDFCanvas::DrawTextUp(double x, double y, const char* text, const VoColor*, const VoFont* font) {
+int VoPDFCanvas::DrawTextUp(double x, double y, const char* text, const VoColor* color, const VoFont* font) {
     if (Page == nullptr) return 0;
     if (text == nullptr || text[0] == 0) return 1;
+    // The colour is applied when given: otherwise the text would take the
+    // fill of the piece just drawn and a width label on a white part would
+    // be white on white.
+    SetFill(color);
     double w = 0, h = 0;
     GetTextSize(text, &w, &h, -1, font);
     HPDF_Page_BeginText(Page);

@@ -164,6 +164,22 @@ TEST_F(PdfSurfaceFixture, LongTableContinuesOnNewPagesWithTheirFooters) {
     EXPECT_NE(pages[2].find("Page 3"), std::string::npos);
 }
 
+TEST_F(PdfSurfaceFixture, UpwardTextTakesItsColourNotThatOfTheLastFill) {
+    ASSERT_EQ(canvas.Open(), 1);
+    canvas.FillRect(0, 0, 10, 10, &canvas.Colors[VO_COLOR_PART]);
+    canvas.DrawTextUp(100, 100, "1000", &canvas.Colors[VO_COLOR_BLACK], nullptr);
+    HPDF_RGBColor fill = HPDF_Page_GetRGBFill(canvas.Page);
+    EXPECT_EQ(fill.r, 0);
+    EXPECT_EQ(fill.g, 0);
+    EXPECT_EQ(fill.b, 0);
+    // Without a colour the current one stays.
+    canvas.FillRect(0, 0, 10, 10, &canvas.Colors[VO_COLOR_REST]);
+    canvas.PrintTextUp("1000");
+    fill = HPDF_Page_GetRGBFill(canvas.Page);
+    EXPECT_NEAR(fill.g, 238 / 255.0, 1e-6);
+    canvas.Close();
+}
+
 TEST_F(PdfSurfaceFixture, FullTableIsPrintedWithoutOverrun) {
     ASSERT_EQ(canvas.Open(), 1);
     canvas.TableBeginEnd(true, true);
