@@ -17,13 +17,15 @@ static int ClampCount(long long v) {
 }
 
 // Two parts are equal for cutting when thickness, margins and material agree
-// and their sizes agree as they are, or turned when both may turn (a part
-// bound to its grain is never handed out turned).
+// and their sizes agree as they are (both turnable or both grain-bound, since
+// the merged entry turns as the first one does), or turned when both may turn:
+// a part bound to its grain is never handed out turned.
 static bool EqualForCutting(const VoPart& a, const VoPart& b) {
     if (a.ZL != b.ZL || a.MarginXL != b.MarginXL || a.MarginYL != b.MarginYL) return false;
     if (std::strcmp(a.Material, b.Material) != 0) return false;
-    if (a.XL == b.XL && a.YL == b.YL) return true;
-    return a.Turnable && b.Turnable && a.XL == b.YL && a.YL == b.XL;
+    const bool turnA = a.Turnable != 0, turnB = b.Turnable != 0;
+    if (a.XL == b.XL && a.YL == b.YL) return turnA == turnB;
+    return turnA && turnB && a.XL == b.YL && a.YL == b.XL;
 }
 
 void CompressParts(VoOpt* opt, CurProject* project) {

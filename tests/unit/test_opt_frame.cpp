@@ -234,6 +234,8 @@ TEST(Compression, WhichPartsMerge) {
         {400, 600, 10, false, false, "a", 0, false},  // turned twin, grain bound
         {400, 600, 10, true, false, "a", 0, false},   // only one may turn
         {400, 600, 10, true, true, "a", 0, true},     // both may turn
+        {600, 400, 10, true, false, "a", 0, false},   // equal sizes, but only one may turn
+        {600, 400, 10, true, true, "a", 0, true},
         {600, 400, 10.5, false, false, "a", 0, false},
         {600, 400, 10, false, false, "b", 0, false},
         {600, 400, 10, false, false, "a", 2, false},

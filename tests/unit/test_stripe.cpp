@@ -326,6 +326,18 @@ TEST(StripeHeuristic, BarsAndRests) {
     EXPECT_EQ(z.p.MissingPartCount, 0);
 }
 
+TEST(StripeHeuristic, GrainBoundTwinOfATurnablePartIsNeverTurned) {
+    // The panel is too narrow for 600 x 400 upright: only the turnable part
+    // fits (turned); its grain-bound twin of the same size stays missing.
+    Runner r;
+    AddBasePartValues(&r.p, 0, 450, 2000, 19, "M");
+    r.Part(1, 600, 400, true);
+    r.Part(1, 600, 400, false);
+    EXPECT_EQ(r.Run(), 0);
+    EXPECT_EQ(r.p.MissingPartCount, 1);
+    for (unsigned i = 0; i < r.p.PartCount; i++) EXPECT_EQ(r.p.Parts[i].Required, r.p.Parts[i].Turnable ? 1 : 0);
+}
+
 TEST(StripeHeuristic, CountsNearTheIntegerLimit) {
     Runner r;
     AddBasePartValues(&r.p, 0, 1000, 1000, 19, "M");  // unlimited
