@@ -265,7 +265,7 @@ int VoCanvas::PrintInput(int baseParts, int show, int compact) {
 
     TableBeginEnd(true, true);
     if (!compact) AddTextCell(T(baseParts ? VoTxtQTY : VoTxtNr), true);
-    AddTextCell(Word(word, T(VoTxtQuantity), compact), true);
+    AddTextCell(T(VoTxtQuantity), true);
     AddTextCell(Word(word, T(circle ? VoTxtDiameter : VoTxtLength), compact), true);
     if (margins) AddTextCell(T(VoTxtMargX), true);
     if (!bar) {
@@ -416,7 +416,7 @@ int VoCanvas::PrintSummary(int compact) {
         TableBeginEnd(true, true);
         AddTextCell(T(VoTxtQTY), true);
         AddTextCell(T(VoTxtLength), true);
-        if (!bar) AddTextCell(T(VoTxtWidth), true);
+        AddTextCell(T(VoTxtWidth), true);
         AddTextCell(T(VoTxtHeight), true);
         AddTextCell(T(VoTxtMaterial), true);
         AddTextCell(T(VoTxtInformation), true);
@@ -439,7 +439,7 @@ int VoCanvas::PrintSummary(int compact) {
             NewRow(true, false);
             AddIntCell(static_cast<int>(used), false);
             AddValueCell(b.XL, false);
-            if (!bar) AddValueCell(b.YL, false);
+            AddValueCell(b.YL, false);
             AddValueCell(b.ZL, false);
             AddTextCell(b.Material, false);
             AddTextCell(b.Info, false);
@@ -450,7 +450,7 @@ int VoCanvas::PrintSummary(int compact) {
         AddIntCell(static_cast<int>(totalCount), true);
         AddTextCell(T(VoTxtAllParts), true);
         // Width, height, material and the two texts stay empty.
-        for (int k = bar ? 1 : 0; k < 5; k++) AddTextCell("", false);
+        for (int k = 0; k < 5; k++) AddTextCell("", false);
         AddTextCell(line("%.3f", total), true);
         TableBeginEnd(false, false);
     }

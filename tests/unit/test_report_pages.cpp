@@ -106,7 +106,32 @@ TEST_F(ReportFixture, CompactInputListsTheFirstRecordOnly) {
     EXPECT_EQ(std::count(cells.begin(), cells.end(), "Cell '...'"), 1);
     EXPECT_EQ(std::count(cells.begin(), cells.end(), "Cell 'Fach'"), 0);
     EXPECT_EQ(std::count(cells.begin(), cells.end(), "Cell 'L' bold"), 1);  // first letter of Length
+    // Only the size words are cut to their first letter.
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), "Cell 'W' bold"), 1);
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), "Cell 'Quantity' bold"), 1);
     EXPECT_EQ(canvas.PrintInput(0, 0, 0), 0);
+}
+
+TEST_F(ReportFixture, UsedStockTableHasTheSameColumnsForBars) {
+    for (int type : {VO_OPT_BEST, VO_OPT_BAR}) {
+        project.OptType = type;
+        canvas.Calls.clear();
+        ASSERT_EQ(canvas.PrintSummary(0), 1);
+        std::vector<std::string> cells = Cells();
+        auto header = std::find(cells.begin(), cells.end(), "Cell 'QTY' bold");
+        ASSERT_NE(header, cells.end()) << type;
+        std::vector<std::string> head(header, header + 8);
+        std::vector<std::string> expected = {
+            "Cell 'QTY' bold",      "Cell 'Length' bold",      "Cell 'Width' bold",   "Cell 'Height' bold",
+            "Cell 'Material' bold", "Cell 'Information' bold", "Cell 'Comment' bold",
+            type == VO_OPT_BAR ? "Cell 'Length [m]' bold" : "Cell 'Area [m2]' bold"};
+        EXPECT_EQ(head, expected) << type;
+        // The used panel: count, length, width, height, material.
+        std::vector<std::string> row(header + 8, header + 13);
+        EXPECT_EQ(row, (std::vector<std::string>{"Cell '3'", "Cell '2000'", "Cell '1000'", "Cell '19'",
+                                                 "Cell 'Birke'"}))
+            << type;
+    }
 }
 
 TEST_F(ReportFixture, LongTextsAreBounded) {
