@@ -3,6 +3,7 @@
 #include "project/AsciiImport.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -606,7 +607,10 @@ private:
 };
 
 bool ReadWholeFile(const char* path, std::string* text) {
-    if (PlatformIsDirectory(path)) return false;
+    // Only regular files: opening a directory "succeeds" here, and opening a
+    // named pipe would wait for a writer, stopping the server loop for good.
+    struct stat st {};
+    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
     FILE* f = std::fopen(path, "r");
     if (!f) return false;
     char buffer[65536];

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -297,6 +298,11 @@ TEST_F(ImportFixture, Encodings) {
 TEST_F(ImportFixture, FailuresAndPartsOnly) {
     EXPECT_EQ(ImportAscii(&project, (dir + "/missing.opt").c_str(), true, false), 1);
     EXPECT_EQ(ImportAscii(&project, dir.c_str(), true, false), 1);  // a directory
+    // A named pipe is refused at once instead of waiting for a writer.
+    const std::string fifo = dir + "/pipe.opt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    files.push_back(fifo);
+    EXPECT_EQ(ImportAscii(&project, fifo.c_str(), true, false), 1);
     std::string longPath = dir + "/" + std::string(300, 'a') + ".opt";
     EXPECT_EQ(ImportAscii(&project, longPath.c_str(), true, false), 1);
     ASSERT_EQ(Import("OptMode\t2\nLanguage\ten\nAnzahl\tLaenge\tBreite\n1\t10\t10\n", false, true), 0);
