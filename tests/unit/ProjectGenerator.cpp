@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <random>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -46,6 +47,12 @@ void GenerateProject(CurProject* p, const GeneratedProjectSpec& spec) {
         if (spec.Bars) {
             q.XL = Draw(rng, 20, 2500);
             q.YL = 0;
+        } else if (spec.SizePool > 0) {
+            // Sizes repeat (also turned), so that equal parts are merged.
+            std::mt19937 pool(spec.Seed * 7919u + static_cast<unsigned>(Draw(rng, 0, spec.SizePool - 1)));
+            q.XL = Draw(pool, 10, 120) * 10;
+            q.YL = Draw(pool, 10, 80) * 10;
+            if (Draw(rng, 0, 2) == 0) std::swap(q.XL, q.YL);
         } else {
             q.XL = Draw(rng, 10, 120) * 10;
             q.YL = Draw(rng, 10, 80) * 10;

@@ -17,6 +17,7 @@ struct GeneratedProjectSpec {
     int FirstCutDirectionAngle = 0;
     int TurnablePercent = 50;
     bool Oversize = false;  // a few parts that fit no base part
+    int SizePool = 0;       // > 0: part sizes drawn from this many sizes, either way round (equal parts)
 };
 
 // Clears the project and fills it: cutting mode, stripe heuristic, the given

@@ -384,11 +384,14 @@ TEST(StripeHeuristic, GeneratedProjectsPassTheChecker) {
         int materials, thicknesses, baseSizes, depth, angle, turnable;
         double saw;
         int seeds;
+        int sizePool = 0;
     } families[] = {
         {false, false, 1, 1, 1, 3, 0, 50, 4, 8},   {false, false, 2, 2, 2, 3, 1, 0, 3.2, 6},
         {false, true, 2, 1, 2, 3, 2, 100, 4, 6},  {false, false, 1, 2, 1, 1, 0, 50, 0, 6},
         {false, true, 1, 1, 3, 1, 1, 30, 5, 4},   {true, false, 1, 1, 1, 3, 0, 0, 4, 6},
         {true, true, 2, 2, 2, 3, 0, 50, 3, 6},
+        // Repeated sizes: equal parts are merged and given back.
+        {false, false, 1, 1, 1, 3, 0, 50, 4, 6, 4},  {false, true, 2, 1, 2, 3, 1, 50, 3, 6, 3},
     };
     unsigned seed = 100;
     for (const Family& f : families) {
@@ -406,6 +409,7 @@ TEST(StripeHeuristic, GeneratedProjectsPassTheChecker) {
             spec.SawWidth = f.saw;
             spec.PartTypes = 5 + static_cast<int>(seed % 20);
             spec.Oversize = k % 2 == 1;
+            spec.SizePool = f.sizePool;
             Runner r;
             GenerateProject(&r.p, spec);
             int ordered = 0;
