@@ -77,10 +77,11 @@ void CompressParts(VoOpt* opt, CurProject* project) {
     }
 }
 
-// Gives layout i's successors consecutive numbers from `from` on; their
-// pieces follow. The layout inserted by a split shares the cuts of the one
-// before it, so its cuts are left to that one.
-static void RenumberLayouts(CurProject* p, unsigned from, unsigned shared) {
+// Gives the layouts from `from` on consecutive numbers; their pieces follow.
+// A layout inserted by a split shares the cuts of the one before it (also
+// when that one was inserted by an earlier split), so those cuts keep the
+// number of the first layout that holds them.
+static void RenumberLayouts(CurProject* p, unsigned from) {
     for (unsigned i = from; i < p->SolutionLayoutCount; i++) {
         VoSolutionLayout& l = p->SolutionLayouts[i];
         l.No = i > 0 ? p->SolutionLayouts[i - 1].No + 1 : 0;
@@ -88,7 +89,8 @@ static void RenumberLayouts(CurProject* p, unsigned from, unsigned shared) {
             unsigned s = static_cast<unsigned>(l.PartNo + k);
             if (l.PartNo >= 0 && s < p->SolutionPartCount) p->SolutionParts[s].LayoutNo = static_cast<int>(i);
         }
-        if (i == shared) continue;
+        if (i > 0 && l.CutNo == p->SolutionLayouts[i - 1].CutNo && l.CutCount == p->SolutionLayouts[i - 1].CutCount)
+            continue;
         for (int k = 0; k < l.CutCount; k++) {
             unsigned c = static_cast<unsigned>(l.CutNo + k);
             if (l.CutNo >= 0 && c < p->SolutionCutCount) p->SolutionCuts[c].LayoutNo = static_cast<int>(i);
@@ -209,7 +211,7 @@ void DecompressParts(VoOpt* opt, CurProject* project) {
                          static_cast<size_t>(project->SolutionLayoutCount - li - 1) * sizeof(VoSolutionLayout));
             project->SolutionLayouts[li + 1] = copy;
             project->SolutionLayoutCount++;
-            RenumberLayouts(project, li + 1, li + 1);
+            RenumberLayouts(project, li + 1);
             if (UseVerbose)
                 opt->Log("\tAdd Layout[%d] count=%d and Layout=%d count=%d \n", static_cast<int>(li), o,
                          static_cast<int>(li + 1), g - o);

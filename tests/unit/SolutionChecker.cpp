@@ -103,6 +103,9 @@ void Checker::Layout(unsigned li, std::vector<long long>& produced, std::vector<
     }
     for (int k = 0; k < l.CutCount; k++) {
         const VoSolutionCut& c = p->SolutionCuts[l.CutNo + k];
+        // A cut names its layout, or the first of the layouts that share it.
+        if (c.LayoutNo < 0 || c.LayoutNo > static_cast<int>(li) || p->SolutionLayouts[c.LayoutNo].CutNo != l.CutNo)
+            Add("layout %u cut %d: LayoutNo %d", li, k, c.LayoutNo);
         double x2 = c.Horizontal ? c.X + c.Length : c.X, y2 = c.Horizontal ? c.Y : c.Y + c.Length;
         if (c.Length < 0 || c.X < -EPS || c.Y < -EPS || x2 > b.XL + EPS || y2 > std::max(0.0, b.YL) + EPS)
             Add("layout %u cut %d: (%g,%g) length %g horizontal=%d outside base %g x %g", li, k, c.X, c.Y, c.Length,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SolutionChecker.h"
 #include "app/Globals.h"
 #include "opt/VoOpt.h"
 
@@ -291,6 +292,49 @@ TEST(Compression, PieceGivenToATurnedTwinIsTurned) {
         const VoPart& q = f.p.Parts[s[i].PartIndex];
         EXPECT_EQ(s[i].Turned ? q.YL : q.XL, s[i].XL);
     }
+}
+
+TEST(Compression, TwoSplitsOfOneLayoutKeepItsCuts) {
+    ProjectFixture f;
+    f.Base(10, 1000, 1000, 10, "a");
+    f.Part(4, 400, 300, 10, "a");
+    f.Part(3, 400, 300, 10, "a");
+    f.Part(1, 400, 300, 10, "a");
+    f.Part(1, 900, 900, 10, "a");
+    RecordingOpt opt;
+    opt.write = [](RecordingOpt* o) {
+        CurProject* p = o->Project;
+        ASSERT_EQ(p->PartCount, 2u);
+        AddLayout(p, 0, 4, {Piece(0, 0, 0, 400, 300), Piece(0, 0, 304, 400, 300)});
+        AddLayout(p, 0, 1, {Piece(1, 0, 0, 900, 900)});
+        VoSolutionCut cuts[] = {{0, 300, 400, 1, 0, 0}, {400, 0, 1000, 0, 0, 0}, {900, 0, 1000, 0, 1, 0}};
+        for (const VoSolutionCut& c : cuts) {
+            VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionCuts, p->SolutionCutCount, p->SolutionCutSize, VoSolutionCut, 1);
+            p->SolutionCuts[p->SolutionCutCount++] = c;
+        }
+        p->SolutionLayouts[0].CutCount = 2;
+        p->SolutionLayouts[1].CutNo = 2;
+        p->SolutionLayouts[1].CutCount = 1;
+    };
+    RunOptimizer(&opt, &f.p);
+    // 4 x 2 pieces: the first copy takes 3, the second 1, the merged part 4;
+    // the layout is split twice and every part of it keeps its cuts.
+    ASSERT_EQ(f.p.SolutionLayoutCount, 4u);
+    std::vector<int> counts;
+    for (unsigned i = 0; i < 4; i++) {
+        const VoSolutionLayout& l = f.p.SolutionLayouts[i];
+        counts.push_back(l.LayoutCount);
+        EXPECT_EQ(l.No, static_cast<int>(i));
+        for (int k = 0; k < l.PartCount; k++) EXPECT_EQ(f.p.SolutionParts[l.PartNo + k].LayoutNo, static_cast<int>(i));
+    }
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 1, 1}));
+    for (unsigned i = 0; i < 3; i++) EXPECT_EQ(f.p.SolutionLayouts[i].CutNo, 0);
+    EXPECT_EQ(f.p.SolutionCuts[0].LayoutNo, 0);
+    EXPECT_EQ(f.p.SolutionCuts[1].LayoutNo, 0);
+    EXPECT_EQ(f.p.SolutionCuts[2].LayoutNo, 3);
+    EXPECT_EQ(f.p.MissingPartCount, 0);
+    std::vector<std::string> v = CheckSolution(&f.p);
+    EXPECT_TRUE(v.empty()) << JoinViolations(v);
 }
 
 TEST(MissingParts, UsageRoundingAndBars) {

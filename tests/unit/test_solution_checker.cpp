@@ -90,6 +90,7 @@ TEST(SolutionChecker, FindsEachFault) {
          }},
         {"wrong material", [](CurProject* p) { VO_COPY(p->BaseParts[0].Material, "X"); }},
         {"piece names another layout", [](CurProject* p) { FirstPlaced(p)->LayoutNo = 99; }},
+        {"cut names another layout", [](CurProject* p) { p->SolutionCuts[0].LayoutNo = 1; }},
     };
     for (const Mutation& m : mutations) {
         CurProject copy;
