@@ -8,6 +8,7 @@
 
 #include "app/Globals.h"
 #include "project/NumberFormat.h"
+#include "project/StringUtil.h"
 #include "project/Texts.h"
 
 namespace {
@@ -34,10 +35,22 @@ std::string Number(double value) {
     return buffer;
 }
 
-void Text(FILE* f, const char* text) { std::fputs(Cell(text).c_str(), f); }
+// The reader takes a cell that equals a section word (case-blind, leading
+// blanks ignored) as the start of a new section, wherever it stands. Such a
+// table text gets a trailing blank, which the reader drops from text cells.
+bool ReadsAsSectionWord(const std::string& cell) {
+    static const char* const kSectionWords[] = {"Platten",  "Panels",  "Stangen", "bars",
+                                                "Paletten", "Pallets", "Teile",   "Parts"};
+    for (const char* word : kSectionWords)
+        if (KeywordCompare(cell.c_str(), word) == 0) return true;
+    return false;
+}
+
 void TabText(FILE* f, const char* text) {
+    std::string cell = Cell(text);
+    if (ReadsAsSectionWord(cell)) cell += ' ';
     std::fputc('\t', f);
-    Text(f, text);
+    std::fputs(cell.c_str(), f);
 }
 void TabNumber(FILE* f, double value) { std::fprintf(f, "\t%s", Number(value).c_str()); }
 void TabFlag(FILE* f, unsigned char flag) { std::fputs(flag ? "\tY" : "\tN", f); }

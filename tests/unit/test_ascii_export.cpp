@@ -264,6 +264,19 @@ TEST_F(ExportFixture, RoundTrip) {
              });
              part(p, false, 1, 1e-7, 123456789012.0, 8, "MDF");
          }},
+        {"table texts that read as section words",
+         [&](CurProject& p) {
+             p.OptMode = 1;
+             p.OptType = 7;
+             part(p, true, 1, 2800, 2070, 19, "Panels", [](VoPart& v) { VO_COPY(v.Info, "teile"); });
+             part(p, false, 2, 500, 300, 19, "Platten", [](VoPart& v) {
+                 VO_COPY(v.Info, " Parts");
+                 VO_COPY(v.Comment, "PALETTEN");
+                 VO_COPY(v.Kante_V.Name, "Stangen");
+                 VO_COPY(v.Auftrag, "bars");
+             });
+             part(p, false, 1, 400, 200, 19, "Platten");
+         }},
         {"bars",
          [&](CurProject& p) {
              p.OptMode = 1;
