@@ -96,7 +96,8 @@ int VoBranchAndBoundOpt::CopyCutterSettings(VoSettings* s) {
     MaxStripeXL = s->MaxStripeXL;
     UnlimitedOverproduction = static_cast<unsigned char>(s->UnlimitedOverproduction & 0xff);
     FirstCutDirectionAngle = s->FirstCutDirectionAngle;
-    SawWidth = s->SawLimits.SawWidth;
+    // A negative saw width would lay the pieces of a block over each other.
+    SawWidth = s->SawLimits.SawWidth > 0 ? s->SawLimits.SawWidth : 0;
     FilterMinLayoutUsage = s->FilterMinLayoutUsage;
     if (TimeLimit <= 0) TimeLimit = s->TimeLimit = 5.0;
     if (MaxCutDepth < 1) MaxCutDepth = s->MaxCutDepth = 3;

@@ -251,6 +251,22 @@ TEST_F(CutterProject, SettingsCorrectionsAreWrittenBack) {
     }
 }
 
+// A negative saw width would pull the pieces of a block into each other: the
+// cutter cuts with no gap instead.
+TEST_F(CutterProject, NegativeSawWidthCutsWithoutGap) {
+    project.Settings.SawLimits.SawWidth = -5;
+    Base(1, 1000, 500);
+    Part(20, 100, 100);
+    ASSERT_EQ(Run(), 0);
+    ASSERT_EQ(project.SolutionLayoutCount, 1u);
+    EXPECT_EQ(PlacedCount(), 20);
+    EXPECT_EQ(CheckGuillotinePieces(project, 0), "");
+    for (const VoSolutionPart* s : Pieces(0)) {
+        EXPECT_EQ(std::fmod(s->X, 100), 0) << s->X;
+        EXPECT_EQ(std::fmod(s->Y, 100), 0) << s->Y;
+    }
+}
+
 TEST_F(CutterProject, BarsAreSearchedAsWidthOneAndWrittenWithWidthZero) {
     Base(0, 6000, 0);
     Part(5, 2500, 0);
