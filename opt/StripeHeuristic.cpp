@@ -106,7 +106,8 @@ struct RatedStripe {
 class StripeRun {
 public:
     StripeRun(VoOptHeuristic* o, VoPart* b) : opt(o), p(o->Project), base(b), h(o->Horizontal) {
-        saw = p->Settings.SawLimits.SawWidth;
+        // A negative saw width would let pieces overlap: no gap instead.
+        saw = p->Settings.SawLimits.SawWidth > 0 ? p->Settings.SawLimits.SawWidth : 0;
         exact = p->Settings.MaxCutDepth < 2;
         bar = base->YL <= 0;
         baseAlong = Along(h, base->XL, base->YL);

@@ -338,6 +338,18 @@ TEST(StripeHeuristic, GrainBoundTwinOfATurnablePartIsNeverTurned) {
     for (unsigned i = 0; i < r.p.PartCount; i++) EXPECT_EQ(r.p.Parts[i].Required, r.p.Parts[i].Turnable ? 1 : 0);
 }
 
+TEST(StripeHeuristic, NegativeSawWidthLetsNoPiecesOverlap) {
+    for (bool bars : {false, true}) {
+        Runner r;
+        r.p.Settings.SawLimits.SawWidth = -5;
+        AddBasePartValues(&r.p, 1, 2000, bars ? 0 : 1000, 19, "M");
+        r.Part(2, 600, bars ? 0 : 300);
+        r.Part(3, 500, bars ? 0 : 400);
+        EXPECT_EQ(r.Run(), 0);  // the checker finds no overlap
+        EXPECT_GE(r.Layouts(), 1);
+    }
+}
+
 TEST(StripeHeuristic, CountsNearTheIntegerLimit) {
     Runner r;
     AddBasePartValues(&r.p, 0, 1000, 1000, 19, "M");  // unlimited
