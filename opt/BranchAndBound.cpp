@@ -682,7 +682,8 @@ int VoBranchAndBoundOpt::Optimize(CurProject* project) {
                         w.Turnable = 0;
                     }
                 }
-                if (w.XL > bp.XL || w.YL > bp.YL) continue;
+                // A part of no or negative size (bar projects check only lengths) is never placed.
+                if (w.XL > bp.XL || w.YL > bp.YL || w.XL <= 0 || w.YL <= 0) continue;
                 WorkParts[WorkPartCount++] = w;
             }
             std::qsort(WorkParts, static_cast<size_t>(WorkPartCount), sizeof(VoPart), CompareByArea);

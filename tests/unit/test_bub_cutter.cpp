@@ -285,6 +285,26 @@ TEST_F(CutterProject, BarsAreSearchedAsWidthOneAndWrittenWithWidthZero) {
     EXPECT_EQ(CheckGuillotineSolution(project), "");
 }
 
+// Bar projects check only lengths, so a part may come with a negative width:
+// it is never placed (and so reported missing), the others are cut as usual.
+TEST_F(CutterProject, PartOfNegativeWidthIsNeverPlaced) {
+    project.Settings.SawLimits.SawWidth = 10;
+    Base(2, 6000, 0);
+    Part(4, 1000, -5);
+    Part(3, 1500, 0);
+    ASSERT_EQ(Run(), 0);
+    ASSERT_GE(project.SolutionLayoutCount, 1u);
+    for (unsigned i = 0; i < project.SolutionPartCount; i++) {
+        const VoSolutionPart& s = project.SolutionParts[i];
+        EXPECT_GE(s.YL, 0);
+        if (s.Type == VO_SP_PART) {
+            EXPECT_EQ(s.PartIndex, 1);
+        }
+    }
+    EXPECT_EQ(PlacedCount(), 3);
+    EXPECT_EQ(CheckGuillotineSolution(project), "");
+}
+
 TEST_F(CutterProject, PartBeyondSawLimitsIsNeverPlaced) {
     project.Settings.SawLimits.SawMaxCutXL = 1000;
     project.Settings.SawLimits.SawMaxCutYL = 1000;
