@@ -1,7 +1,9 @@
 // The compound document reader over files built by the tests, whole and
 // damaged.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <functional>
 #include <set>
 #include <string>
@@ -181,6 +183,41 @@ TEST_F(ColeTest, DamagedFilesFailToMountWithTheirCode) {
     }
 }
 
+// A failed write of the small-sector container is reported like a damaged
+// file; a failed write of a stream as a write failure. Writes fail here
+// through the file size limit.
+TEST_F(ColeTest, WriteFailuresOfTheTemporaryFiles) {
+    CfbWriter w;
+    for (int i = 0; i < 6; i++) w.AddStream("S" + std::to_string(i), Pattern(3500, unsigned(i)));
+    w.AddStream("Big", Pattern(20000, 9));
+    std::string file = Write("w.xls", w.Build());
+    int code = 0;
+    OleFileSystem* fs = OleMount(file.c_str(), &code);
+    ASSERT_NE(fs, nullptr) << code;
+
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit none = old;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    OleStream* s = OleOpenStreamPath(fs, "/Big", &code);
+    int streamCode = code;
+    code = 0;
+    OleFileSystem* second = OleMount(file.c_str(), &code);
+    int mountCode = code;
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(s, nullptr);
+    EXPECT_EQ(streamCode, OLE_ERR_WRITE);
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(mountCode, OLE_ERR_DAMAGED);
+    OleCloseStream(s, nullptr);
+    OleUnmount(second, nullptr);
+    EXPECT_FALSE(OleUnmount(fs, &code));
+}
+
 TEST_F(ColeTest, DamagedStreamsFailToOpenWithTheirCode) {
     auto entry = [](const CfbWriter& w, const char* path) { return w.EntryOffset(w.GetLayout().entryIndex.at(path)); };
     const Damage cases[] = {
@@ -196,7 +233,16 @@ TEST_F(ColeTest, DamagedStreamsFailToOpenWithTheirCode) {
          OLE_ERR_DAMAGED},
         {"big: a start beyond the file", [&](Bytes& f, const CfbWriter& w) { Set32(f, entry(w, "Big") + 116, 123456); },
          OLE_ERR_DAMAGED},
+        // Sectors the tables list but the file does not hold: a short read.
+        {"big: a sector past the end of the file",
+         [](Bytes& f, const CfbWriter& w) {
+             uint32_t s = w.GetLayout().start.at("Big");
+             Set32(f, w.DepotEntryOffset(s + 1), uint32_t(f.size() / 512 + 3));
+         },
+         OLE_ERR_READ},
         {"small: a sector beyond the container", [&](Bytes& f, const CfbWriter& w) { Set32(f, entry(w, "Small") + 116, 100); },
+         OLE_ERR_READ},
+        {"small: a chain beyond the small depot", [&](Bytes& f, const CfbWriter& w) { Set32(f, entry(w, "Small") + 116, 200); },
          OLE_ERR_DAMAGED},
         {"small: a stream in a file without small depot", [](Bytes& f, const CfbWriter&) { Set32(f, 0x3C, OLE_END_OF_CHAIN); },
          OLE_ERR_DAMAGED},

@@ -368,9 +368,8 @@ bool OleCopyChain(OleFileSystem* fs, FILE* out, uint32_t start, uint32_t size, b
     const uint32_t* table = small ? fs->smallDepot : fs->bigDepot;
     uint32_t tableCount = small ? fs->smallDepotCount : fs->bigDepotCount;
     uint32_t sectorSize = small ? OLE_SMALL_SECTOR_SIZE : OLE_SECTOR_SIZE;
-    uint64_t available = small ? fs->smallBlockSize : uint64_t(fs->sectorCount) * OLE_SECTOR_SIZE;
     if (size == 0) return true;
-    if (table == nullptr || (small && fs->smallBlockFile == nullptr) || size > available) {
+    if (table == nullptr || (small && fs->smallBlockFile == nullptr)) {
         OleSetError(err, OLE_ERR_DAMAGED);
         return false;
     }
@@ -383,14 +382,16 @@ bool OleCopyChain(OleFileSystem* fs, FILE* out, uint32_t start, uint32_t size, b
     unsigned char buf[OLE_SECTOR_SIZE];
     uint32_t left = size;
     for (uint32_t n = start; left > 0; n = table[n]) {
-        if (n >= tableCount || (!small && n >= fs->sectorCount) || !seen.Add(n)) {
+        if (n >= tableCount || (!small && n >= kMaxSectors) || !seen.Add(n)) {
             OleSetError(err, OLE_ERR_DAMAGED);
             return false;
         }
         uint32_t chunk = left < sectorSize ? left : sectorSize;
         uint64_t offset = small ? uint64_t(n) * OLE_SMALL_SECTOR_SIZE : (uint64_t(n) + 1) * OLE_SECTOR_SIZE;
+        // A sector of the table that lies (partly) past the end of the data
+        // is a short read, as for a truncated file.
         if (offset + chunk > (small ? uint64_t(fs->smallBlockSize) : fs->inputSize)) {
-            OleSetError(err, OLE_ERR_DAMAGED);  // the sector lies outside the file
+            OleSetError(err, readErr);
             return false;
         }
         if (!SeekTo(in, offset)) {
@@ -448,8 +449,9 @@ OleFileSystem* OleMount(const char* fileName, int* err) {
         fs->smallBlockFile = OleCreateTempFile(&fs->smallBlockFileName, &code);
         if (fs->smallBlockFile == nullptr) return FailMount(fs, code, __LINE__, err);
         const OleDirEntry& root = fs->entries[0];
+        // Here a failed write, like a failed read, is a damaged file.
         if (!OleCopyChain(fs, fs->smallBlockFile, root.start, root.size, false, OLE_ERR_DAMAGED, &code))
-            return FailMount(fs, code, __LINE__, err);
+            return FailMount(fs, code == OLE_ERR_WRITE ? OLE_ERR_DAMAGED : code, __LINE__, err);
         if (std::fflush(fs->smallBlockFile) != 0) return FailMount(fs, OLE_ERR_DAMAGED, __LINE__, err);
         std::rewind(fs->smallBlockFile);
         fs->smallBlockSize = root.size;

@@ -9,9 +9,10 @@
 
 // Copies a stream of the given size into out, from big sectors along the
 // depot chain or, when small, from the small-block file along the small
-// depot. Every sector number is checked against the file and the tables,
-// and a chain that revisits sectors or ends before the size is reached is
-// damaged (code 11). Read failures give readErr, write failures code 5.
+// depot. Every sector number is checked against the tables, and a chain
+// that revisits sectors or ends before the size is reached is damaged (code
+// 11). A sector past the end of the data and other read failures give
+// readErr, write failures code 5.
 bool OleCopyChain(OleFileSystem* fs, FILE* out, uint32_t start, uint32_t size, bool small, int readErr, int* err);
 
 // Creates an empty temporary file for a stream; null with code 2.
