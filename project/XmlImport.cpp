@@ -8,6 +8,7 @@
 #include <climits>
 #include <filesystem>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "app/Globals.h"
@@ -172,16 +173,64 @@ const TiXmlDeclaration* FindDeclaration(const TiXmlDocument& doc) {
     return nullptr;
 }
 
-// True when the file's bytes are UTF-8 with at least one multi-byte sequence.
-bool FileHoldsUtf8(const char* fileName) {
+// The whole file as bytes; false when it cannot be read.
+bool ReadWholeFile(const char* fileName, std::string* data) {
     FILE* f = std::fopen(fileName, "rb");
     if (f == nullptr) return false;
-    std::string data;
     char chunk[4096];
     size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) data.append(chunk, n);
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) data->append(chunk, n);
     std::fclose(f);
-    return IsUtf8WithMultiByte(data);
+    return true;
+}
+
+// Deepest element nesting of the text, counted from its tags (comments,
+// declarations and quoted attribute values skipped). The parser descends
+// recursively, so a file nested deeper than any project needs is refused
+// before it can exhaust the stack.
+constexpr int kMaxXmlDepth = 2000;
+
+int XmlNestingDepth(const std::string& s) {
+    int depth = 0, deepest = 0;
+    size_t i = 0, n = s.size();
+    auto skipPast = [&](const char* end) {
+        size_t at = s.find(end, i);
+        i = at == std::string::npos ? n : at + std::strlen(end);
+    };
+    while (i < n) {
+        if (s[i] != '<') {
+            i++;
+            continue;
+        }
+        if (s.compare(i, 4, "<!--") == 0) {
+            skipPast("-->");
+        } else if (s.compare(i, 9, "<![CDATA[") == 0) {
+            skipPast("]]>");
+        } else if (i + 1 < n && (s[i + 1] == '!' || s[i + 1] == '?')) {
+            skipPast(">");
+        } else if (i + 1 < n && s[i + 1] == '/') {
+            if (depth > 0) depth--;
+            skipPast(">");
+        } else {
+            // A start tag: find its end outside quotes; "/>" closes it at once.
+            char quote = 0;
+            size_t j = i + 1;
+            for (; j < n; j++) {
+                char c = s[j];
+                if (quote) {
+                    if (c == quote) quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            bool selfClosing = j < n && j > i + 1 && s[j - 1] == '/';
+            if (!selfClosing && ++depth > deepest) deepest = depth;
+            i = j < n ? j + 1 : n;
+        }
+    }
+    return deepest;
 }
 
 // Loads the document and tells whether its texts are UTF-8. A declaration
@@ -189,12 +238,21 @@ bool FileHoldsUtf8(const char* fileName) {
 // bytes as they are, which turns character references into single bytes;
 // a file that holds UTF-8 is then read again as UTF-8 so that its texts
 // and references come out alike.
-bool LoadDocument(TiXmlDocument& doc, const char* fileName, bool* utf8) {
+bool LoadDocument(TiXmlDocument& doc, const char* fileName, bool* utf8, const char** refusal) {
     // The parser sizes its buffer by seeking to the end, which a directory
     // or device answers with nonsense: only regular files are handed over.
     std::error_code error;
     if (!std::filesystem::is_regular_file(fileName, error)) {
         doc.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    std::string data;
+    if (!ReadWholeFile(fileName, &data)) {
+        doc.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    if (XmlNestingDepth(data) > kMaxXmlDepth) {
+        *refusal = "Elements nested too deeply";
         return false;
     }
     if (!doc.LoadFile()) return false;
@@ -203,7 +261,7 @@ bool LoadDocument(TiXmlDocument& doc, const char* fileName, bool* utf8) {
         *utf8 = enc == nullptr || enc[0] == 0 || KeywordCompare(enc, "UTF-8") == 0 || KeywordCompare(enc, "UTF8") == 0;
         return true;
     }
-    *utf8 = FileHoldsUtf8(fileName);
+    *utf8 = IsUtf8WithMultiByte(data);
     if (*utf8) {
         doc.Clear();
         return doc.LoadFile(TIXML_ENCODING_UTF8);
@@ -218,8 +276,9 @@ bool VoXMLImport::Import(const char* fileName) {
     VO_VERBOSE("XML input file is %s \n", fileName);
     TiXmlDocument doc(fileName);
     bool utf8 = false;
-    if (!LoadDocument(doc, fileName, &utf8)) {
-        PrintFn("Could not load XML file %s. Error='%s' \n", fileName, doc.ErrorDesc());
+    const char* refusal = nullptr;
+    if (!LoadDocument(doc, fileName, &utf8, &refusal)) {
+        PrintFn("Could not load XML file %s. Error='%s' \n", fileName, refusal ? refusal : doc.ErrorDesc());
         return false;
     }
     const TiXmlNode* projectNode = doc.FirstChild("Project");

@@ -355,6 +355,25 @@ TEST_F(XmlImportTest, RefusesFilesThatAreNoProject) {
     EXPECT_NE(printed.find("Could not load XML file " + dir + "/missing.xml. Error='"), std::string::npos);
 }
 
+TEST_F(XmlImportTest, DeepNestingIsRefusedBeforeTheParserDescends) {
+    // Nested far deeper than any project: refused with a message instead of
+    // exhausting the stack inside the recursive parser.
+    std::string deep = "<Project>";
+    for (int i = 0; i < 60000; i++) deep += "<a>";
+    for (int i = 0; i < 60000; i++) deep += "</a>";
+    deep += "</Project>";
+    EXPECT_FALSE(Import(deep));
+    EXPECT_EQ(printed, "Could not load XML file " + file + ". Error='Elements nested too deeply' \n");
+
+    // Comments, declarations, self-closing tags and quoted '>' do not count as nesting.
+    std::string wide = "<?xml version='1.0' ?>\n<Project Name='a>b'>";
+    for (int i = 0; i < 5000; i++) wide += "<!-- <x> --><Parts Count='0' /><x></x>";
+    wide += "</Project>";
+    printed.clear();
+    EXPECT_TRUE(Import(wide)) << printed;
+    EXPECT_STREQ(p.ProjectName, "a>b");
+}
+
 TEST_F(XmlImportTest, VerboseNamesTheFile) {
     UseVerbose = true;
     ASSERT_TRUE(Import(ProjectXml("", "")));
