@@ -739,8 +739,12 @@ int VoBranchAndBoundOpt::Optimize(CurProject* project) {
             repetitions = mostRepeats;
         }
 
+        // In 64 bits: with overproduction the pieces taken may pass the
+        // largest int, while what is left (above minus one layout) never does.
         for (int k = 0; k < recCount; k++)
-            if (perLayout[k] > 0) rem[recIndex[k]].RemainingCount -= repetitions * perLayout[k];
+            if (perLayout[k] > 0)
+                rem[recIndex[k]].RemainingCount = static_cast<int>(
+                    rem[recIndex[k]].RemainingCount - static_cast<long long>(repetitions) * perLayout[k]);
         int kept = 0;
         long left = 0;
         for (int k = 0; k < remCount; k++) {

@@ -116,6 +116,18 @@ TEST_F(CutterProject, TenPiecesOnThreeWideBase) {
     }
 }
 
+// With overproduction the last, partly used repetition may take more pieces
+// than an int holds: 715827883 layouts of 3 for the largest count.
+TEST_F(CutterProject, OverproductionOfTheLargestCountDoesNotOverflow) {
+    project.Settings.UnlimitedOverproduction = 1;
+    Base(0, 300, 100);
+    Part(2147483647, 100, 100);
+    ASSERT_EQ(Run(), 0);
+    ASSERT_EQ(project.SolutionLayoutCount, 1u);
+    EXPECT_EQ(project.SolutionLayouts[0].LayoutCount, 715827883);
+    EXPECT_EQ(Pieces(0).size(), 3u);
+}
+
 TEST_F(CutterProject, LimitedBasePartIsCutOnlyAsOftenAsItExists) {
     for (int unlimited : {0, 1}) {
         FreeProject(&project);
