@@ -531,8 +531,8 @@ VoCutNode* VoBranchAndBoundOpt::CompareCutTrees(VoCutNode* cand, VoCutNode* best
         } else {
             int nc = (cand->LeadCount0 != 0) + (cand->LeadCount1 != 0);
             int nb = (best->LeadCount0 != 0) + (best->LeadCount1 != 0);
-            int tc = cand->LeadCount0 + cand->LeadCount1;
-            int tb = best->LeadCount0 + best->LeadCount1;
+            long long tc = static_cast<long long>(cand->LeadCount0) + cand->LeadCount1;
+            long long tb = static_cast<long long>(best->LeadCount0) + best->LeadCount1;
             if (nc != nb || tc != tb) return take(nc > nb || (nc == nb && tc > tb));
         }
     }

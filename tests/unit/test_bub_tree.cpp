@@ -2,6 +2,7 @@
 // guillotine check itself.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -216,6 +217,8 @@ TEST(CompareCutTrees, Table) {
         {"both lead parts beat one whatever the usage", {50, 40, 0, 1, 1, 0, 0}, {90, 0, 0, 4, 0, 0, 0}, true},
         {"more lead pieces win", {50, 40, 0, 3, 0, 0, 0}, {90, 0, 0, 2, 0, 0, 0}, true},
         {"fewer lead pieces lose", {95, 0, 0, 1, 0, 0, 0}, {90, 0, 0, 2, 0, 0, 0}, false},
+        {"lead pieces past the int range still count", {50, 0, 0, INT_MAX, INT_MAX, 0, 0},
+         {90, 0, 0, INT_MAX, 1, 0, 0}, true},
         {"without grading usage decides", {50, 40, 0, 1, 1, 0, 0}, {90, 0, 0, 4, 0, 0, 0}, false, 2, false, false},
         {"one work part: a tie goes to more usage", {70.05, 5, 0, 1, 0, 0, 0}, base, true, 1},
         {"one work part: a tie with less usage keeps the best", {69.95, 5, 0, 1, 0, 0, 0}, base, false, 1},
