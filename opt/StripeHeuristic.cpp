@@ -101,6 +101,7 @@ struct RatedStripe {
     double width;
     double value;
     VoStripe stripe;
+    bool used;  // false: a free slot (any width, negative ones included, is a real stripe)
 };
 
 class StripeRun {
@@ -172,7 +173,7 @@ double AreaBound(const VoStripe& s, bool h, double saw) {
 int StripeRun::Cached(double width) {
     for (size_t i = 0; i < rated.size(); i++) {
         RatedStripe& r = rated[i];
-        if (r.width != width) continue;
+        if (!r.used || r.width != width) continue;
         // Counts only fall, so the program of this width now has fewer
         // choices; while the chosen pieces of each part are still there, the
         // kept solution is still an optimum of it.
@@ -185,7 +186,7 @@ int StripeRun::Cached(double width) {
         }
         if (valid) return static_cast<int>(i);
         FreeStripe(r.stripe);
-        r = RatedStripe{-1, 0, VoStripe{}};
+        r = RatedStripe{0, 0, VoStripe{}, false};
         return -1;
     }
     return -1;
@@ -202,12 +203,12 @@ int StripeRun::Rate(double width, VoStripe& s) {
     }
     if (value == VO_LP_FAILED) return -1;
     for (size_t i = 0; i < rated.size(); i++)
-        if (rated[i].width < 0) {
-            rated[i] = RatedStripe{width, value, s};
+        if (!rated[i].used) {
+            rated[i] = RatedStripe{width, value, s, true};
             s = VoStripe{};
             return static_cast<int>(i);
         }
-    rated.push_back({width, value, s});
+    rated.push_back({width, value, s, true});
     s = VoStripe{};
     return static_cast<int>(rated.size()) - 1;
 }
@@ -240,7 +241,7 @@ int StripeRun::Generate() {
         open.clear();
         for (int i = 0; i < opt->CurPartCount; i++) {
             const VoPart& q = opt->CurParts[i];
-            if (q.RemainingCount < 1) continue;
+            if (q.RemainingCount < 1 || q.XL < 0 || q.YL < 0) continue;  // a negative size is never placed
             double widths[2];
             int n = 0;
             if (Across(h, q.XL, q.YL) <= baseAcross && Along(h, q.XL, q.YL) <= baseAlong)
@@ -528,7 +529,7 @@ int CollectStripeItems(VoOptHeuristic* opt, VoStripe* stripe, bool horizontal, b
     stripe->ItemCount = 0;
     for (int i = 0; i < opt->CurPartCount; i++) {
         const VoPart& q = opt->CurParts[i];
-        if (q.RemainingCount < 1) continue;
+        if (q.RemainingCount < 1 || q.XL < 0 || q.YL < 0) continue;
         bool upright = false;
         for (int turned = 0; turned < 2; turned++) {
             if (turned && !q.Turnable) break;

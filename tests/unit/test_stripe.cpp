@@ -326,6 +326,20 @@ TEST(StripeHeuristic, BarsAndRests) {
     EXPECT_EQ(z.p.MissingPartCount, 0);
 }
 
+TEST(StripeHeuristic, PartOfNegativeWidthIsNeverPlacedNorLeaked) {
+    // Bar projects check only lengths, so a part of negative width reaches
+    // the cutter: it stays missing and its stripe is not lost (the leak
+    // checker of the sanitizer build sees every stripe).
+    Runner r;
+    r.p.Settings.SawLimits.SawWidth = 10;
+    AddBasePartValues(&r.p, 2, 6000, 0, 19, "M");
+    r.Part(4, 1000, -5);
+    r.Part(3, 1500, 0);
+    EXPECT_EQ(r.Run(), 0);
+    EXPECT_EQ(r.p.MissingPartCount, 4);
+    for (unsigned i = 0; i < r.p.SolutionPartCount; i++) EXPECT_GE(r.p.SolutionParts[i].YL, 0);
+}
+
 TEST(StripeHeuristic, GrainBoundTwinOfATurnablePartIsNeverTurned) {
     // The panel is too narrow for 600 x 400 upright: only the turnable part
     // fits (turned); its grain-bound twin of the same size stays missing.
