@@ -192,10 +192,13 @@ int StripeRun::Cached(double width) {
     return -1;
 }
 
+double StackStripes(VoStripe* problem, double saw, int alongXL);  // below
+
 int StripeRun::Rate(double width, VoStripe& s) {
     double value;
     if (width <= 0) {
-        double used = LenOpt(&s, saw, 1);
+        // Bar pieces of equal length share one column, as stripes do.
+        double used = StackStripes(&s, saw, 1);
         value = used < 0 ? used : used / s.XL;
     } else {
         double area = AreaOpt(&s, saw, h);
@@ -340,11 +343,13 @@ void StripeRun::AddPiece(double u, double v, const VoStripeItem& it) {
     s.Type = VO_SP_PART;
 }
 
-// LenOpt over the stripes of a base part. Stripes of equal width are
-// interchangeable in the program, so they share one column (with the summed
-// bounds) and the chosen number is handed back to them, the stripe with the
-// most repeats first; the optimum is the same, but the solver no longer
-// searches through the symmetric choices.
+// LenOpt over the stripes of a base part, or over the pieces of a bar. Items
+// of equal length are interchangeable in the program, so they share one
+// column (with the summed bounds) and the chosen number is handed back to
+// them, the item with the largest bound first; the optimum is the same, but
+// the solver no longer searches through the symmetric choices (on bars with
+// no exact fill that search took tens of seconds). The used length counts
+// the saw width once per shared column.
 double StackStripes(VoStripe* problem, double saw, int alongXL) {
     const int n = problem->ItemCount;
     std::vector<int> group(static_cast<size_t>(n), -1);
@@ -385,15 +390,36 @@ double StackStripes(VoStripe* problem, double saw, int alongXL) {
             it.Count = std::min(left, std::max(0, it.MinCount));
             left -= it.Count;
         }
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return problem->Items[a].MaxCount > problem->Items[b].MaxCount; });
-        for (int s : order) {
-            VoStripeItem& it = problem->Items[s];
-            int take = std::min(left, it.MaxCount - it.Count);
-            if (take > 0) {
-                it.Count += take;
-                left -= take;
+        // The rest is shared in proportion to the bounds (a bulk share first,
+        // so that a large count costs no long loop), then unit by unit to the
+        // item whose bound per unit stays the largest: the smallest of the
+        // quotients, which limits how often the choice repeats, is kept large.
+        long long bounds = 0;
+        for (int s : order) bounds += std::max(0, problem->Items[s].MaxCount);
+        if (bounds > 0 && left > static_cast<int>(order.size())) {
+            const int share = left;
+            for (int s : order) {
+                VoStripeItem& it = problem->Items[s];
+                long long take = static_cast<long long>(share) * std::max(0, it.MaxCount) / bounds;
+                take = std::min<long long>({take, static_cast<long long>(it.MaxCount) - it.Count, left});
+                if (take > 0) {
+                    it.Count += static_cast<int>(take);
+                    left -= static_cast<int>(take);
+                }
             }
+        }
+        while (left > 0) {
+            int best = -1;
+            double bestQ = -1;
+            for (int s : order) {
+                const VoStripeItem& it = problem->Items[s];
+                if (it.Count >= it.MaxCount) continue;
+                double q = static_cast<double>(it.MaxCount) / (it.Count + 1);
+                if (q > bestQ) { bestQ = q; best = s; }
+            }
+            if (best < 0) break;
+            problem->Items[best].Count++;
+            left--;
         }
     }
     return used;

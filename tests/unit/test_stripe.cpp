@@ -352,6 +352,33 @@ TEST(StripeHeuristic, GrainBoundTwinOfATurnablePartIsNeverTurned) {
     for (unsigned i = 0; i < r.p.PartCount; i++) EXPECT_EQ(r.p.Parts[i].Required, r.p.Parts[i].Turnable ? 1 : 0);
 }
 
+TEST(StripeHeuristic, BarPiecesOfRepeatedLengthsAreQuick) {
+    // Few lengths shared by many part types (other thicknesses of the same
+    // key, turnable or not): no exact fill of the bars exists, and a program
+    // with a column per part type searched through all their permutations
+    // (tens of seconds).
+    Runner r;
+    r.p.Settings.SawLimits.SawWidth = 3;
+    AddBasePartValues(&r.p, 2, 5800, 0, 19.3, "M");
+    AddBasePartValues(&r.p, 2, 4900, 0, 19, "M");
+    const struct {
+        int count;
+        double xl, zl;
+        bool turnable;
+    } parts[] = {{12, 450, 19, false},   {12, 750, 19.6, false}, {6, 350, 19.6, true},  {7, 350, 19.3, true},
+                 {8, 350, 19.6, true},   {12, 400, 19.6, false}, {6, 350, 19.6, false}, {1, 750, 19.6, true},
+                 {6, 450, 19.3, true},   {11, 450, 19, false},   {5, 350, 19, true},    {2, 350, 19.6, true},
+                 {5, 400, 19.3, false},  {1, 400, 19.6, true},   {9, 350, 19.6, true},  {11, 450, 19.6, false},
+                 {11, 350, 19.3, false}, {3, 750, 19, true},     {4, 350, 19.3, false}};
+    for (const auto& q : parts) AddPartValues(&r.p, q.count, q.xl, 0, q.zl, q.turnable, "M");
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(r.Run(), 0);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(r.Layouts(), 4);
+    EXPECT_GT(r.p.MissingPartCount, 0);
+    EXPECT_LT(seconds, 5.0);  // a few milliseconds now
+}
+
 TEST(StripeHeuristic, NegativeSawWidthLetsNoPiecesOverlap) {
     for (bool bars : {false, true}) {
         Runner r;
