@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -77,6 +78,20 @@ TEST(LinearPrograms, LenOptTable) {
     VoStripe empty{};
     empty.XL = 1000;
     EXPECT_EQ(LenOptXL(&empty, 4), 0);
+}
+
+TEST(LinearPrograms, SolverErrorComesBackAsFailure) {
+    // A length that is not a number trips an assertion inside GLPK: the call
+    // answers a failure with no counts, and the next call works as before.
+    std::vector<VoStripeItem> items = {Item(std::nan(""), 0, 3), Item(100, 0, 3)};
+    std::vector<int> counts;
+    EXPECT_EQ(RunLenOpt(1000, 4, items, &counts), VO_LP_FAILED);
+    EXPECT_EQ(counts, (std::vector<int>{0, 0}));
+    VoStripe s{1000, 500, 0, items.data(), 2, 2};
+    EXPECT_EQ(AreaOptHorizontal(&s, std::nan("")), VO_LP_FAILED);
+    std::vector<VoStripeItem> fine{{Item(246, 0, 5)}};
+    EXPECT_DOUBLE_EQ(RunLenOpt(1000, 4, fine, &counts), 984);
+    EXPECT_EQ(counts, (std::vector<int>{4}));
 }
 
 TEST(LinearPrograms, AreaOptPairedItemsShareTheirLimit) {
