@@ -1,14 +1,16 @@
-// The guillotine cutter beside the stripe heuristic and the best-of-both
-// driver on generated panel and bar projects: wall time, base parts cut,
-// usage, missing parts, and for the guillotine cutter the nodes it made per
-// second; then the guillotine cutter with time limits of 1 and 5 seconds and
-// deeper cut levels, to show what more search time buys (the last column
-// counts the searches that the time limit ended).
+// Google Benchmark of the guillotine cutter beside the stripe heuristic and
+// the best-of-both driver on generated panel and bar projects: wall time and,
+// as counters, base parts cut, usage, missing parts, for the guillotine
+// cutter the nodes it made per second and the searches its time limit ended,
+// for the best-of-both driver the algorithm it kept; then the guillotine
+// cutter with time limits of 1 and 5 seconds and deeper cut levels, to show
+// what more search time buys.
 //
-//   pellom_bench_bub [max-part-types]
+//   pellom_bench_bub [--benchmark_filter=side/|depth/|...]
+#include <benchmark/benchmark.h>
+
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
+#include <string>
 
 #include "ProjectGenerator.h"
 #include "app/Globals.h"
@@ -71,44 +73,52 @@ GeneratedProjectSpec Spec(int types, bool bars) {
     return spec;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    int maxTypes = argc > 1 ? std::atoi(argv[1]) : 100;
+void Report(benchmark::State& state, const GeneratedProjectSpec& spec, Runner runner, double limit, int depth) {
     PrintFn = Quiet;
-    const int sizes[] = {10, 25, 50, 100, 200};
-
-    std::fprintf(stderr, "Side by side (TimeLimit 5, MaxCutDepth 3)\n");
-    std::fprintf(stderr, "%-6s %5s %-6s %9s %8s %7s %7s %12s %4s\n", "kind", "types", "algo", "seconds", "layouts",
-                 "usage%", "missing", "nodes/s", "kept");
-    for (int bars = 0; bars < 2; bars++) {
-        for (int types : sizes) {
-            if (types > maxTypes) continue;
-            for (Runner runner : {kStripe, kBub, kBest}) {
-                Row r = RunOnce(Spec(types, bars), runner, 5, 0);
-                char rate[32] = "";
-                if (r.nodes > 0 && r.seconds > 0) std::snprintf(rate, sizeof rate, "%.0f", r.nodes / r.seconds);
-                char kept[8] = "";
-                if (r.used) std::snprintf(kept, sizeof kept, "%d", r.used);
-                std::fprintf(stderr, "%-6s %5d %-6s %9.3f %8lld %7.2f %7d %12s %4s\n", bars ? "bars" : "panels", types,
-                             kNames[runner], r.seconds, r.layouts, r.usage, r.missing, rate, kept);
-            }
-        }
+    Row r;
+    for (auto _ : state) {
+        r = RunOnce(spec, runner, limit, depth);
+        state.SetIterationTime(r.seconds);
     }
+    state.counters["layouts"] = static_cast<double>(r.layouts);
+    state.counters["usage%"] = r.usage;
+    state.counters["missing"] = r.missing;
+    if (runner == kBub) {
+        state.counters["nodes/s"] = r.seconds > 0 ? r.nodes / r.seconds : 0.0;
+        state.counters["limit_hits"] = static_cast<double>(r.limitHits);
+    }
+    if (runner == kBest) state.counters["kept"] = r.used;
+}
 
-    std::fprintf(stderr, "\nGuillotine cutter, more time and deeper cuts (panels)\n");
-    std::fprintf(stderr, "%5s %5s %5s %9s %8s %7s %12s %6s\n", "types", "limit", "depth", "seconds", "layouts",
-                 "usage%", "nodes/s", "limit");
-    for (int types : sizes) {
-        if (types > maxTypes) continue;
+const int kSizes[] = {10, 25, 50, 100, 200};
+
+void Register(const std::string& name, const GeneratedProjectSpec& spec, Runner runner, double limit, int depth) {
+    benchmark::RegisterBenchmark(name.c_str(), Report, spec, runner, limit, depth)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+[[maybe_unused]] const bool kRegistered = [] {
+    // Side by side: TimeLimit 5, MaxCutDepth 3.
+    for (int bars = 0; bars < 2; bars++)
+        for (int types : kSizes)
+            for (Runner runner : {kStripe, kBub, kBest})
+                Register(std::string("side/") + (bars ? "bars/" : "panels/") + std::to_string(types) + "/" +
+                             kNames[runner],
+                         Spec(types, bars != 0), runner, 5, 0);
+    // The guillotine cutter with more time and deeper cuts, on panels.
+    for (int types : kSizes)
         for (int depth : {3, 6, 12, 40}) {
             if (depth == 40 && types > 50) continue;  // minutes
-            for (double limit : {1.0, 5.0}) {
-                Row r = RunOnce(Spec(types, false), kBub, limit, depth);
-                std::fprintf(stderr, "%5d %5.0f %5d %9.3f %8lld %7.2f %12.0f %6ld\n", types, limit, depth, r.seconds,
-                             r.layouts, r.usage, r.seconds > 0 ? r.nodes / r.seconds : 0.0, r.limitHits);
-            }
+            for (double limit : {1.0, 5.0})
+                Register("depth/" + std::to_string(types) + "/limit" + std::to_string(static_cast<int>(limit)) +
+                             "/depth" + std::to_string(depth),
+                         Spec(types, false), kBub, limit, depth);
         }
-    }
-    return 0;
-}
+    return true;
+}();
+
+}  // namespace
+
+BENCHMARK_MAIN();
