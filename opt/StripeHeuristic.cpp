@@ -299,6 +299,14 @@ int StripeRun::Generate() {
             if (chosen.Items[k].Count > 0)
                 widest = std::max(widest, Across(h, chosen.Items[k].XL, chosen.Items[k].YL));
         if (widest < Across(h, chosen.XL, chosen.YL)) (h ? chosen.YL : chosen.XL) = widest;
+        bool takes = false;
+        for (int k = 0; k < chosen.ItemCount; k++) takes = takes || chosen.Items[k].Count > 0;
+        if (!takes) {
+            // A stripe that takes no piece leaves every count as it was:
+            // choosing it again would never end.
+            FreeStripe(chosen);
+            return VO_OPT_OK;
+        }
         bool more = ApplyStripe(opt, &chosen);
         MakeRoom(opt->Stripes, opt->StripeCount, opt->StripeSize);
         opt->Stripes[opt->StripeCount++] = chosen;

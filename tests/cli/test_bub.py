@@ -114,6 +114,18 @@ class GuillotineCutter(clitest.CliTest):
                     else:
                         self.assertLessEqual(got, int(p["Count"]), p)
 
+    def test_bar_pieces_on_a_panel_end_the_run(self):
+        # Pieces of no width (valid with -bar) on a panel: the stripe cutter
+        # once kept choosing an empty stripe and never came back.
+        self.write("z.opt", "Pellom\nTimeLimit\t1\nSawWidth\t0\n\nPanels\nCount\tMaterial\tXL\tYL\tZL\n"
+                   "1\tA\t6000\t2070\t19\n\nParts\nCount\tMaterial\tTurnable\tXL\tYL\tZL\n50\tA\tY\t454\t0\t19\n")
+        r = self.run_pellom("-v", "-bar", "-xml", "z.opt", timeout=60)
+        self.assertEqual(r.returncode, 0, r.out + r.err)
+        self.assertIn("Starting stripe opt:", r.out)
+        self.assertIn("Writing xml solution file: z.xml", r.out)
+        with open(self.path("z.xml"), encoding="latin-1") as f:
+            self.assertRegex(f.read(), r"<SolutionPart [^>]*PartNo=")
+
 
 if __name__ == "__main__":
     clitest.main()
