@@ -1,6 +1,7 @@
 // Workbook conversion: workbooks built by the tests, converted into text
 // project files and read back cell by cell.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <functional>
@@ -435,6 +436,23 @@ TEST_F(XlsConvertTest, FailuresLeaveNoFileBehind) {
     EXPECT_EQ(xls2txt(Path("missing.xls").c_str(), "opt"), 1);
     EXPECT_EQ(xls2txt(Path("noextension").c_str(), "opt"), 1);
     EXPECT_EQ(xls2txt(Path("nodir/book.xls").c_str(), "opt"), 1);
+}
+
+// A dot in a directory name is no extension: a workbook without one in its
+// own name gets no converted file, and none lands beside its directory.
+TEST_F(XlsConvertTest, DotOfADirectoryIsNoExtension) {
+    ASSERT_EQ(mkdir(Path("w.xls").c_str(), 0777), 0);
+    std::string data = Read(std::string(PELLOM_TEST_DATA) + "/fixtures/xls_order.xls");
+    ASSERT_FALSE(data.empty());
+    Write("w.opt", Bytes{'m', 'i', 'n', 'e'});
+    std::string xls = Write("w.xls/book", Bytes(data.begin(), data.end()));
+    EXPECT_EQ(xls2txt(xls.c_str(), "opt"), 1);
+    EXPECT_EQ(Read(Path("w.opt")), "mine");
+    // With an extension of its own the workbook is converted beside itself.
+    ASSERT_EQ(std::rename(xls.c_str(), Path("w.xls/book.xls").c_str()), 0);
+    EXPECT_EQ(xls2txt(Path("w.xls/book.xls").c_str(), "opt"), 0);
+    EXPECT_EQ(Read(Path("w.xls/book.opt")).rfind("XLSImportFile\t", 0), 0u);
+    EXPECT_EQ(Read(Path("w.opt")), "mine");
 }
 
 // A workbook laid out like a text project: converted, then read by the text

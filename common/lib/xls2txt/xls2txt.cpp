@@ -14,6 +14,7 @@
 #include "app/Globals.h"
 #include "common/lib/xls2txt/XlsBook.h"
 #include "common/lib/xls2txt/cole/cole.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -52,7 +53,9 @@ int xls2txt(const char* workbookPath, const char* extension) {
         PrintFn("file open err: '%s' \n", workbookPath);
         return 1;
     }
-    const char* dot = std::strrchr(workbookPath, '.');
+    // Only a dot of the file's own name starts its extension: one in a
+    // directory name would put the output outside the workbook's directory.
+    const char* dot = std::strrchr(workbookPath + LastPathSeparator(workbookPath) + 1, '.');
     if (dot == nullptr) return 1;  // no output file can be named
     char outName[2 * kPathLimit + 2];
     std::snprintf(outName, sizeof(outName), "%.*s.%s", int(dot - workbookPath), workbookPath, extension);
