@@ -140,8 +140,15 @@ int UndoMargins(CurProject* project) {
     auto undo = [](VoPart* entries, unsigned count) {
         for (unsigned i = 0; entries != nullptr && i < count; i++) {
             VoPart& e = entries[i];
-            e.XL -= 2 * e.AppliedMarginXL;
-            e.YL -= 2 * e.AppliedMarginYL;
+            // An entry still of the size the margins gave it gets its own
+            // size back; subtracting could round (0.7 + 0.6 - 0.6) or
+            // overflow.
+            e.XL = e.AppliedMarginXL != 0 && e.XL == e.MarginFreeXL + 2 * e.AppliedMarginXL
+                       ? e.MarginFreeXL
+                       : e.XL - 2 * e.AppliedMarginXL;
+            e.YL = e.AppliedMarginYL != 0 && e.YL == e.MarginFreeYL + 2 * e.AppliedMarginYL
+                       ? e.MarginFreeYL
+                       : e.YL - 2 * e.AppliedMarginYL;
             e.AppliedMarginXL = e.AppliedMarginYL = 0;
         }
     };

@@ -36,6 +36,8 @@ bool AddPart(CurProject* project, const VoPart* part, bool applyMargins) {
     if (applyMargins) {
         if (p.MarginXL == 0 && project->Settings.PartMarginXL != 0) p.MarginXL = project->Settings.PartMarginXL;
         if (p.MarginYL == 0 && project->Settings.PartMarginYL != 0) p.MarginYL = project->Settings.PartMarginYL;
+        p.MarginFreeXL = p.XL;
+        p.MarginFreeYL = p.YL;
         p.XL += 2 * p.MarginXL;
         p.YL += 2 * p.MarginYL;
         p.AppliedMarginXL = p.MarginXL;
@@ -63,6 +65,8 @@ bool AddBasePart(CurProject* project, const VoPart* part, bool applyMargins) {
         if (p.MarginYL == 0 && project->Settings.BasePartMarginYL != 0)
             p.MarginYL = project->Settings.BasePartMarginYL;
         double sign = project->OptMode == VO_MODE_PALLET ? 1.0 : -1.0;
+        p.MarginFreeXL = p.XL;
+        p.MarginFreeYL = p.YL;
         p.XL += sign * 2 * p.MarginXL;
         p.YL += sign * 2 * p.MarginYL;
         // Recorded signed: positive grew the entry, negative trimmed it.

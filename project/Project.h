@@ -168,6 +168,8 @@ struct VoPart {
     unsigned char Turned;    // toggled by the optimizers' turn helper
     int Work[4];             // scratch for optimizers
     unsigned char ZeroWidth;  // guillotine cutter: came with YL 0 (a bar), searched as YL 1
+    double MarginFreeXL;      // size before the applied margins: undoing them gives it back
+    double MarginFreeYL;      // exactly, where subtracting them again may round
 };
 
 struct VoSolutionPart {

@@ -209,6 +209,54 @@ TEST_F(RunFixture, UndoMarginsTakesOffWhatWasApplied) {
     FreeProject(&pallet);
 }
 
+// Undone margins give every size back bit for bit, also where adding and
+// subtracting them again would round or overflow; an entry an optimizer
+// resized loses the margins by subtraction as before.
+TEST_F(RunFixture, UndoMarginsGivesTheSizesBackExactly) {
+    struct Case {
+        int mode;
+        bool base;
+        double size, margin;
+    } cases[] = {
+        {VO_MODE_CUT, false, 0.7, 0.3},     {VO_MODE_CUT, false, 0.7, 0.2},  {VO_MODE_CUT, false, 720, 1e308},
+        {VO_MODE_CUT, false, 720, 1e17},    {VO_MODE_CUT, true, 2800.7, 0.3}, {VO_MODE_PALLET, true, 0.7, 1.1},
+        {VO_MODE_PALLET, false, 0.7, 2.2},
+    };
+    for (const Case& c : cases) {
+        CurProject p;
+        ClearProject(&p);
+        p.OptMode = c.mode;
+        VoPart e{};
+        e.Count = 1;
+        e.XL = c.size;
+        e.YL = 3 * c.size;
+        e.MarginXL = e.MarginYL = c.margin;
+        if (c.base)
+            AddBasePart(&p, &e, true);
+        else
+            AddPart(&p, &e, true);
+        VoPart& stored = c.base ? p.BaseParts[0] : p.Parts[0];
+        EXPECT_NE(stored.XL, c.size);
+        EXPECT_EQ(UndoMargins(&p), 1);
+        EXPECT_EQ(stored.XL, c.size) << c.size << " " << c.margin;
+        EXPECT_EQ(stored.YL, 3 * c.size) << c.size << " " << c.margin;
+        FreeProject(&p);
+    }
+    CurProject p;
+    ClearProject(&p);
+    p.OptMode = VO_MODE_CUT;
+    VoPart e{};
+    e.Count = 1;
+    e.XL = 100;
+    e.YL = 50;
+    e.MarginXL = 2;
+    AddPart(&p, &e, true);
+    p.Parts[0].XL = 204;
+    UndoMargins(&p);
+    EXPECT_EQ(p.Parts[0].XL, 200);
+    FreeProject(&p);
+}
+
 TEST_F(RunFixture, ExtensionRules) {
     struct Case {
         const char* name;
