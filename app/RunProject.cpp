@@ -225,6 +225,11 @@ static void WriteXmlSolution(CurProject* project) {
     }
     VoXMLExport exporter(project, file);
     exporter.Export(XmlSummaryOnly);
+    // A full disk shows only here: the writes themselves do not answer it.
+    if (std::fflush(file) != 0 || std::ferror(file)) {
+        PrintFn("Could not write the XML solution file %s\n", name);
+        return;
+    }
     VO_VERBOSE("Writing xml solution file: %s \n", name);
 }
 

@@ -3,6 +3,7 @@ test-case source ("-c")."""
 import os
 import shutil
 import subprocess
+import unittest
 import xml.etree.ElementTree as ET
 
 import clitest
@@ -57,6 +58,15 @@ class XmlFiles(clitest.CliTest):
             inList = entry in ("<Panel", "<Part", "<SolutionLayout", "<SolutionPart", "<SolutionCut")
             self.assertEqual(line.startswith("\t"), inList, line)
         self.assertEqual(lines[-1], "</Project>")
+
+    @unittest.skipUnless(os.path.exists("/dev/full"), "needs /dev/full")
+    def test_xml_file_on_a_full_disk_is_reported(self):
+        self.write("a.opt", TEXT_PROJECT)
+        os.symlink("/dev/full", self.path("a.xml"))
+        r = self.run_pellom("-v", "-xml", "a.opt")
+        self.assertEqual(r.returncode, 0, r.out)
+        self.assertIn("Could not write the XML solution file a.xml\n", r.out)
+        self.assertNotIn("Writing xml solution file", r.out)
 
     def test_summaryxml_leaves_out_the_solution(self):
         self.write("a.opt", TEXT_PROJECT)
