@@ -160,7 +160,7 @@ int UndoMargins(CurProject* project) {
 bool ReplaceExtension(char* name, size_t size, const char* ext) {
     if (name == nullptr || ext == nullptr) return false;
     size_t len = std::strlen(name);
-    const char* dot = std::strrchr(name + LastPathSeparator(name) + 1, '.');
+    const char* dot = ExtensionDot(name);
     size_t keep = dot ? static_cast<size_t>(dot - name) : len;
     if (keep + std::strlen(ext) + 1 > size) return false;
     std::strcpy(name + keep, ext);
@@ -168,7 +168,7 @@ bool ReplaceExtension(char* name, size_t size, const char* ext) {
 }
 
 static bool HasExtension(const char* name, const char* ext) {
-    const char* dot = std::strrchr(name + LastPathSeparator(name) + 1, '.');
+    const char* dot = ExtensionDot(name);
     return dot != nullptr && PlatformCaseCompare(dot, ext) == 0;
 }
 
@@ -177,7 +177,7 @@ bool XmlSolutionName(const char* outputName, char* out, size_t size) {
     std::string name = outputName;
     std::string ext = ".xml";
     if (HasExtension(outputName, ".xml")) {
-        name.resize(std::strrchr(outputName, '.') - outputName);
+        name.resize(static_cast<size_t>(ExtensionDot(outputName) - outputName));
         ext = "-solution.xml";
     }
     if (name.size() >= size) return false;

@@ -139,6 +139,11 @@ bool JoinPath(char* out, size_t outSize, const char* dir, const char* name) {
     return true;
 }
 
+const char* ExtensionDot(const char* path) {
+    if (path == nullptr) return nullptr;
+    return std::strrchr(path + LastPathSeparator(path) + 1, '.');
+}
+
 int LastPathSeparator(const char* path) {
     if (path == nullptr) return -1;
     int last = -1;

@@ -45,3 +45,6 @@ FILE* PlatformCreateTempFile(const char* prefix, char* pathOut, size_t pathSize)
 bool JoinPath(char* out, size_t outSize, const char* dir, const char* name);
 // Position of the last '/' or '\\' in a path, -1 when none.
 int LastPathSeparator(const char* path);
+// The '.' that starts the extension of the path's last component, or
+// nullptr when that component has none (a dot in a directory name never counts).
+const char* ExtensionDot(const char* path);

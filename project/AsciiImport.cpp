@@ -679,7 +679,7 @@ bool ImportFromDir(CurProject* project, const char* dir, int* importResult, cons
     while (const dirent* entry = readdir(d)) {
         const char* name = entry->d_name;
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-        const char* dot = std::strrchr(name, '.');
+        const char* dot = ExtensionDot(name);
         if (!dot || !std::strstr(dot, "opt")) continue;
         if (skipNames && skipNames->count(name)) continue;
         names.push_back(name);

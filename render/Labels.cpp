@@ -122,8 +122,7 @@ bool LabelFileName(const char* outputPath, int partIndex, char* out, size_t outS
     if (out == nullptr || outSize == 0) return false;
     out[0] = 0;
     if (outputPath == nullptr || outputPath[0] == 0) return false;
-    int sep = LastPathSeparator(outputPath);
-    const char* dot = std::strrchr(outputPath + sep + 1, '.');
+    const char* dot = ExtensionDot(outputPath);
     int stem = dot != nullptr ? static_cast<int>(dot - outputPath) : static_cast<int>(std::strlen(outputPath));
     int n = partIndex < 0 ? std::snprintf(out, outSize, "%.*s%s", stem, outputPath, "-label.pdf")
                           : std::snprintf(out, outSize, "%.*s%s%d%s", stem, outputPath, ".part", partIndex, "-label.pdf");

@@ -55,7 +55,7 @@ int xls2txt(const char* workbookPath, const char* extension) {
     }
     // Only a dot of the file's own name starts its extension: one in a
     // directory name would put the output outside the workbook's directory.
-    const char* dot = std::strrchr(workbookPath + LastPathSeparator(workbookPath) + 1, '.');
+    const char* dot = ExtensionDot(workbookPath);
     if (dot == nullptr) return 1;  // no output file can be named
     char outName[2 * kPathLimit + 2];
     std::snprintf(outName, sizeof(outName), "%.*s.%s", int(dot - workbookPath), workbookPath, extension);
