@@ -101,8 +101,7 @@ int ParseOptions(int argc, char** argv, VoCmdLine* cmd) {
             UseXml = true;
             XmlSummaryOnly = false;
             PrintFn("Option: XML export (no summary)\n");
-        } else if (Whole(a, "-dreskoptlabel") || Whole(a, "-dreskoptresetlabel") ||
-                   Whole(a, "-dreskoptversionlabel")) {
+        } else if (Whole(a, "-dreskoptlabel") || Whole(a, "-dreskoptresetlabel") || Whole(a, "-dreskoptversionlabel")) {
             return NotInThisBuild(a, "the device status documents are");
         } else if (Whole(a, "-summaryxml")) {
             UseXml = true;

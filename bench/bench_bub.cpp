@@ -34,7 +34,7 @@ struct Row {
     int missing = 0;
     long nodes = 0;
     long limitHits = 0;  // guillotine searches ended by the time limit
-    int used = 0;  // algorithm kept by the best-of-both driver
+    int used = 0;        // algorithm kept by the best-of-both driver
 };
 
 Row RunOnce(const GeneratedProjectSpec& spec, Runner runner, double timeLimit, int maxCutDepth) {
@@ -104,9 +104,9 @@ void Register(const std::string& name, const GeneratedProjectSpec& spec, Runner 
     for (int bars = 0; bars < 2; bars++)
         for (int types : kSizes)
             for (Runner runner : {kStripe, kBub, kBest})
-                Register(std::string("side/") + (bars ? "bars/" : "panels/") + std::to_string(types) + "/" +
-                             kNames[runner],
-                         Spec(types, bars != 0), runner, 5, 0);
+                Register(
+                    std::string("side/") + (bars ? "bars/" : "panels/") + std::to_string(types) + "/" + kNames[runner],
+                    Spec(types, bars != 0), runner, 5, 0);
     // The guillotine cutter with more time and deeper cuts, on panels.
     for (int types : kSizes)
         for (int depth : {3, 6, 12, 40}) {

@@ -59,8 +59,7 @@ int RunBestCut(CurProject* project) {
                 project->Parts = grown;
                 project->PartSize = partCount;
             }
-            if (partCount > 0)
-                std::memcpy(static_cast<void*>(project->Parts), parts, partCount * sizeof(VoPart));
+            if (partCount > 0) std::memcpy(static_cast<void*>(project->Parts), parts, partCount * sizeof(VoPart));
             project->PartCount = partCount;
             for (unsigned i = 0; i < partCount; i++) {
                 project->Parts[i].RemainingCount = project->Parts[i].Count;

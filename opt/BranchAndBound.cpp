@@ -155,9 +155,8 @@ void VoBranchAndBoundOpt::BeginSearch(double xl, double yl) {
         shapes_[n++] = {dims_[k].XL, dims_[k].YL};
         if (dims_[k].Turnable) shapes_[n++] = {dims_[k].YL, dims_[k].XL};
     }
-    std::sort(shapes_, shapes_ + n, [](const Shape& a, const Shape& b) {
-        return a.XL < b.XL || (a.XL == b.XL && a.YL < b.YL);
-    });
+    std::sort(shapes_, shapes_ + n,
+              [](const Shape& a, const Shape& b) { return a.XL < b.XL || (a.XL == b.XL && a.YL < b.YL); });
     shapeCount_ = 0;
     for (int k = 0; k < n; k++)
         if (shapeCount_ == 0 || shapes_[k].YL < shapes_[shapeCount_ - 1].YL) shapes_[shapeCount_++] = shapes_[k];
@@ -231,8 +230,7 @@ bool VoBranchAndBoundOpt::IsTreeGoodEnough(const VoCutNode* node) const {
 
 // ------------------------------------------------------------------ search
 
-VoCutNode* VoBranchAndBoundOpt::FillCutRect(const VoCutRect& rect, VoCutNode* parent, int start,
-                                            bool skipExhausted) {
+VoCutNode* VoBranchAndBoundOpt::FillCutRect(const VoCutRect& rect, VoCutNode* parent, int start, bool skipExhausted) {
     if (rect.XL <= 0 || rect.YL <= 0) return nullptr;
     if (LimitCutDepth) {
         if (parent == nullptr) Level = 1;
@@ -743,8 +741,8 @@ int VoBranchAndBoundOpt::Optimize(CurProject* project) {
         // largest int, while what is left (above minus one layout) never does.
         for (int k = 0; k < recCount; k++)
             if (perLayout[k] > 0)
-                rem[recIndex[k]].RemainingCount = static_cast<int>(
-                    rem[recIndex[k]].RemainingCount - static_cast<long long>(repetitions) * perLayout[k]);
+                rem[recIndex[k]].RemainingCount = static_cast<int>(rem[recIndex[k]].RemainingCount -
+                                                                   static_cast<long long>(repetitions) * perLayout[k]);
         int kept = 0;
         long left = 0;
         for (int k = 0; k < remCount; k++) {
@@ -815,8 +813,7 @@ int VoBranchAndBoundOpt::WriteCutLayout(VoCutNode* root, const VoPart* basePart,
     if (root == nullptr || Project == nullptr || basePart == nullptr) return 0;
     if (FilterMinLayoutUsage > 0 && root->TreeUsage < FilterMinLayoutUsage) return 0;
     CurProject* p = Project;
-    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionLayouts, p->SolutionLayoutCount, p->SolutionLayoutSize, VoSolutionLayout,
-                                1);
+    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionLayouts, p->SolutionLayoutCount, p->SolutionLayoutSize, VoSolutionLayout, 1);
     VoSolutionLayout& l = p->SolutionLayouts[p->SolutionLayoutCount];
     std::memset(static_cast<void*>(&l), 0, sizeof(l));
     l.No = LayoutCounter;

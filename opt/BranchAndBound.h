@@ -10,7 +10,7 @@
 #include "project/Project.h"
 
 class VoBranchAndBoundOpt : public VoOpt {
-public:
+  public:
     // chunkedNodes: where the search's nodes come from (VoCutNodePool); the
     // default is blocks, or single heap blocks under AddressSanitizer.
     explicit VoBranchAndBoundOpt(bool chunkedNodes = VoCutNodePool::DefaultChunked());
@@ -95,7 +95,7 @@ public:
     // Compact search state, one entry per work part.
     int* Remaining = nullptr;
 
-private:
+  private:
     struct Dim {
         double XL;
         double YL;

@@ -153,7 +153,8 @@ void DecompressParts(VoOpt* opt, CurProject* project) {
             if (UseVerbose) opt->Log("\tCompressedPartIndex %d found: ", ci - 1);
             const int owner = project->OrigParts[ci - 1].OrigIndex;
             int found = -1;
-            for (unsigned l = static_cast<unsigned>(ci - 1); l < copies && project->OrigParts[l].OrigIndex == owner; l++)
+            for (unsigned l = static_cast<unsigned>(ci - 1); l < copies && project->OrigParts[l].OrigIndex == owner;
+                 l++)
                 if (left[l] >= 1) {
                     found = static_cast<int>(l);
                     break;

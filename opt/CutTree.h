@@ -30,14 +30,14 @@ struct VoCutNode {
     VoCutNode* Child2;  // owned: fills the rest above the block
     double X;           // corner of the block (= corner of Rect)
     double Y;
-    VoCutRect Rest1;  // right of the block; kept only when no child fills it
-    VoCutRect Rest2;  // above the block
-    VoCutRect Rect;   // the free rectangle this node fills
+    VoCutRect Rest1;       // right of the block; kept only when no child fills it
+    VoCutRect Rest2;       // above the block
+    VoCutRect Rect;        // the free rectangle this node fills
     double MaxRestArea;    // largest usable rest of the subtree (area); -1 until computed
     double MaxOffcutArea;  // largest offcut of the subtree (area); -1 until computed
     double BlockXL;
     double BlockYL;
-    double Offcut1;    // offcut percent of rest 1 (own area, 0, or the child's total)
+    double Offcut1;  // offcut percent of rest 1 (own area, 0, or the child's total)
     double Offcut2;
     double Rest1Area;  // usable-rest percent of rest 1
     double Rest2Area;
@@ -46,15 +46,15 @@ struct VoCutNode {
     double OffcutTotal;  // offcut percent of the subtree
     double TreeUsage;    // placed-part percent of the subtree
     double BlockUsage;   // BlockXL x BlockYL in percent
-    int PartIndex;  // position in the cutter's work parts; -1 before it is set
-    int Count;      // Nx x Ny
+    int PartIndex;       // position in the cutter's work parts; -1 before it is set
+    int Count;           // Nx x Ny
     int Nx;
     int Ny;
-    int Repeat;      // a child never repeats more often than its parent
-    int LeadCount0;  // pieces of work part 0 in the subtree
-    int LeadCount1;  // pieces of work part 1 in the subtree
-    int CutOrder;    // 0 vertical cut first, 1 horizontal first
-    int Level;       // cut level of the node's rests
+    int Repeat;            // a child never repeats more often than its parent
+    int LeadCount0;        // pieces of work part 0 in the subtree
+    int LeadCount1;        // pieces of work part 1 in the subtree
+    int CutOrder;          // 0 vertical cut first, 1 horizontal first
+    int Level;             // cut level of the node's rests
     unsigned char Turned;  // piece length along y
 };
 
@@ -68,22 +68,22 @@ void InitCutNode(VoCutNode* node);
 // every node is a heap block of its own instead, so the leak checker and the
 // use-after-free checks see each one.
 class VoCutNodePool {
-public:
+  public:
     explicit VoCutNodePool(bool chunked = DefaultChunked());
     ~VoCutNodePool();
     VoCutNodePool(const VoCutNodePool&) = delete;
     VoCutNodePool& operator=(const VoCutNodePool&) = delete;
 
-    VoCutNode* New();                       // a node in its initial state
+    VoCutNode* New();                        // a node in its initial state
     VoCutNode* Clone(const VoCutNode* src);  // a whole copy of the record
-    void Delete(VoCutNode* node);           // one node, not its children
+    void Delete(VoCutNode* node);            // one node, not its children
 
     long Live() const { return live_; }  // nodes handed out and not given back
     long Made() const { return made_; }  // nodes handed out in all
 
     static bool DefaultChunked();
 
-private:
+  private:
     VoCutNode* Take();
     bool chunked_;
     VoCutNode* free_ = nullptr;  // free list linked through Child1

@@ -16,9 +16,9 @@ struct Model {
     const char* name;
     int cols = 0;
     std::vector<double> lower, upper, objective;
-    std::vector<char> bounded;       // 0: the library's default (fixed at 0)
-    std::vector<double> rowUpper;    // row r+1 has upper bound rowUpper[r]
-    std::vector<int> ia{0}, ja{0};   // 1-based triplets
+    std::vector<char> bounded;      // 0: the library's default (fixed at 0)
+    std::vector<double> rowUpper;   // row r+1 has upper bound rowUpper[r]
+    std::vector<int> ia{0}, ja{0};  // 1-based triplets
     std::vector<double> ar{0};
     void Entry(int row, int col, double value) {
         ia.push_back(row);

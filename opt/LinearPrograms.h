@@ -6,14 +6,14 @@
 
 // One part orientation in a stripe, or one stripe in a base part.
 struct VoStripeItem {
-    int MinCount;  // lower bound of the program variable; 0 = none
-    int MaxCount;  // upper bound; 0 = none
+    int MinCount;   // lower bound of the program variable; 0 = none
+    int MaxCount;   // upper bound; 0 = none
     int PartIndex;  // index into the group's parts
     unsigned char Turned;
     unsigned char Paired;  // shares one count limit with the item next to it
-    double XL;  // extent along the stripe
-    double YL;  // extent across it
-    int Count;  // the program's result
+    double XL;             // extent along the stripe
+    double YL;             // extent across it
+    int Count;             // the program's result
     int StripeIndex;
     int PalletWork;
 };
@@ -36,9 +36,9 @@ struct VoLayerCandidate {
     int Reserved;  // -1
     unsigned char Flag1;
     unsigned char Flag2;
-    double Length;  // layer height
-    double Area;    // layer area
-    int Count;      // result: layers of this kind
+    double Length;    // layer height
+    double Area;      // layer area
+    int Count;        // result: layers of this kind
     int Orientation;  // 0 upright, 1 on its side about the length axis, 2 about the width axis
     int PartsPerLayer;
     int Reserved2;

@@ -105,7 +105,7 @@ struct RatedStripe {
 };
 
 class StripeRun {
-public:
+  public:
     StripeRun(VoOptHeuristic* o, VoPart* b) : opt(o), p(o->Project), base(b), h(o->Horizontal) {
         // A negative saw width would let pieces overlap: no gap instead.
         saw = p->Settings.SawLimits.SawWidth > 0 ? p->Settings.SawLimits.SawWidth : 0;
@@ -121,7 +121,7 @@ public:
     int Place2D(long long& made);
     void PlaceBars(long long& made);
 
-private:
+  private:
     VoOptHeuristic* opt;
     CurProject* p;
     VoPart* base;
@@ -181,7 +181,8 @@ int StripeRun::Cached(double width) {
         for (int k = 0; k < r.stripe.ItemCount && valid;) {
             const int part = r.stripe.Items[k].PartIndex;
             long long chosen = 0;
-            for (; k < r.stripe.ItemCount && r.stripe.Items[k].PartIndex == part; k++) chosen += r.stripe.Items[k].Count;
+            for (; k < r.stripe.ItemCount && r.stripe.Items[k].PartIndex == part; k++)
+                chosen += r.stripe.Items[k].Count;
             valid = chosen <= opt->CurParts[part].RemainingCount;
         }
         if (valid) return static_cast<int>(i);
@@ -269,7 +270,8 @@ int StripeRun::Generate() {
             // Every bar stripe is the whole bar: the first part that fits rates it.
             if (bar && n > 0) break;
         }
-        std::stable_sort(open.begin(), open.end(), [](const Candidate& a, const Candidate& b) { return a.bound > b.bound; });
+        std::stable_sort(open.begin(), open.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.bound > b.bound; });
         bool failed = false;
         for (Candidate& c : open) {
             if (failed) {
@@ -296,8 +298,7 @@ int StripeRun::Generate() {
         VoStripe chosen = CopyStripe(rated[best].stripe);
         double widest = 0;
         for (int k = 0; k < chosen.ItemCount; k++)
-            if (chosen.Items[k].Count > 0)
-                widest = std::max(widest, Across(h, chosen.Items[k].XL, chosen.Items[k].YL));
+            if (chosen.Items[k].Count > 0) widest = std::max(widest, Across(h, chosen.Items[k].XL, chosen.Items[k].YL));
         if (widest < Across(h, chosen.XL, chosen.YL)) (h ? chosen.YL : chosen.XL) = widest;
         bool takes = false;
         for (int k = 0; k < chosen.ItemCount; k++) takes = takes || chosen.Items[k].Count > 0;
@@ -423,7 +424,10 @@ double StackStripes(VoStripe* problem, double saw, int alongXL) {
                 const VoStripeItem& it = problem->Items[s];
                 if (it.Count >= it.MaxCount) continue;
                 double q = static_cast<double>(it.MaxCount) / (it.Count + 1);
-                if (q > bestQ) { bestQ = q; best = s; }
+                if (q > bestQ) {
+                    bestQ = q;
+                    best = s;
+                }
             }
             if (best < 0) break;
             problem->Items[best].Count++;
@@ -472,7 +476,8 @@ int StripeRun::Place2D(long long& made) {
         }
         long long P = LLONG_MAX;
         for (int s = 0; s < n; s++)
-            if (problem.Items[s].Count > 0) P = std::min<long long>(P, problem.Items[s].MaxCount / problem.Items[s].Count);
+            if (problem.Items[s].Count > 0)
+                P = std::min<long long>(P, problem.Items[s].MaxCount / problem.Items[s].Count);
         if (P == LLONG_MAX || P < 1) break;  // no feasible stack of stripes
         long long left = static_cast<long long>(base->Count) - made;
         bool last = false;

@@ -8,7 +8,7 @@
 #include "opt/VoOpt.h"
 
 class VoOptHeuristic : public VoOpt {
-public:
+  public:
     VoOptHeuristic();
     bool CheckAbort() override;
     void Log(const char* format, ...) override __attribute__((format(printf, 2, 3)));

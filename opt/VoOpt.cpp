@@ -104,7 +104,8 @@ int GroupBaseParts(VoOpt* opt) {
         PrintParts(opt);
     }
     opt->FreeGroupTable();
-    opt->GroupTable = static_cast<VoOptGroup*>(std::calloc(p->BasePartCount ? p->BasePartCount : 1, sizeof(VoOptGroup)));
+    opt->GroupTable =
+        static_cast<VoOptGroup*>(std::calloc(p->BasePartCount ? p->BasePartCount : 1, sizeof(VoOptGroup)));
     if (opt->GroupTable == nullptr) return 0;
     if (p->BasePartCount) std::stable_sort(p->BaseParts, p->BaseParts + p->BasePartCount, MaterialThicknessLess);
     PrintBaseParts(opt);
@@ -120,7 +121,8 @@ int GroupBaseParts(VoOpt* opt) {
             g.PartCount++;
         }
     }
-    for (unsigned i = 0; i < p->BasePartCount; i++) p->BaseParts[i].SortIndex = p->BaseParts[i].SortIndex2 = static_cast<int>(i);
+    for (unsigned i = 0; i < p->BasePartCount; i++)
+        p->BaseParts[i].SortIndex = p->BaseParts[i].SortIndex2 = static_cast<int>(i);
     for (unsigned j = 0; j < p->PartCount; j++) p->Parts[j].SortIndex = p->Parts[j].SortIndex2 = static_cast<int>(j);
     return 1;
 }
@@ -212,7 +214,8 @@ void RestoreRemainingCounts(VoPart* parts, const int* counts, int length) {
 void SortInts(int* values, int n) {
     for (int gap = n / 2; gap > 0; gap /= 2)
         for (int i = gap; i < n; i++)
-            for (int j = i - gap; j >= 0 && values[j] > values[j + gap]; j -= gap) std::swap(values[j], values[j + gap]);
+            for (int j = i - gap; j >= 0 && values[j] > values[j + gap]; j -= gap)
+                std::swap(values[j], values[j + gap]);
 }
 
 int FindInt(const int* values, int n, int value) {

@@ -27,7 +27,7 @@ struct VoHomogenLayerResult {
 };
 
 class VoOpt {
-public:
+  public:
     VoOpt();
     VoOpt(const VoOpt&) = delete;
     VoOpt& operator=(const VoOpt&) = delete;
@@ -103,11 +103,11 @@ void DecompressParts(VoOpt* opt, CurProject* project);
 int PrintMissingParts(VoOpt* opt);
 
 // Optimizer library utilities.
-void TurnPart(VoPart* part);  // swaps sizes and margins, toggles Turned
+void TurnPart(VoPart* part);                                            // swaps sizes and margins, toggles Turned
 int* SnapshotRemainingCounts(const VoPart* parts, int n, int* length);  // new array (free with std::free)
 void RestoreRemainingCounts(VoPart* parts, const int* counts, int length);
-void SortInts(int* values, int n);                  // ascending
-int FindInt(const int* values, int n, int value);  // ascending array; index or -1
+void SortInts(int* values, int n);                       // ascending
+int FindInt(const int* values, int n, int value);        // ascending array; index or -1
 double RasterMaximum(double a, double b, double limit);  // largest i*a + j*b <= limit
 void SwapParts(VoPart* parts, int i, int j);
 long long LayoutsUsed(const CurProject* project);  // sum of LayoutCount

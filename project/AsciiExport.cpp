@@ -204,8 +204,9 @@ void WritePartTable(FILE* f, CurProject* project) {
         }
         if (edges) {
             std::puts("EdgesUsed");
-            Header(f, {"Kante_V", "Kante_V_Dicke", "Kante_H", "Kante_H_Dicke", "Kante_L", "Kante_L_Dicke", "Kante_R",
-                       "Kante_R_Dicke"},
+            Header(f,
+                   {"Kante_V", "Kante_V_Dicke", "Kante_H", "Kante_H_Dicke", "Kante_L", "Kante_L_Dicke", "Kante_R",
+                    "Kante_R_Dicke"},
                    &first);
         }
         if (coverings) {

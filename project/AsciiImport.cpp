@@ -278,8 +278,8 @@ struct SectionWord {
 };
 
 const SectionWord kSections[] = {
-    {"Platten", kPanels}, {"Panels", kPanels},    {"Stangen", kBars}, {"bars", kBars},
-    {"Paletten", kPallets}, {"Pallets", kPallets}, {"Teile", kParts}, {"Parts", kParts},
+    {"Platten", kPanels},   {"Panels", kPanels},   {"Stangen", kBars}, {"bars", kBars},
+    {"Paletten", kPallets}, {"Pallets", kPallets}, {"Teile", kParts},  {"Parts", kParts},
 };
 
 // Section words and keywords are compared case-blind after leading blanks.
@@ -310,11 +310,16 @@ Section FindSection(const char* cell) {
 // Thickness column of an edge name column, or -1.
 int EdgeThicknessColumn(Column c) {
     switch (c) {
-        case kColKanteV: return kColKanteVDicke;
-        case kColKanteH: return kColKanteHDicke;
-        case kColKanteR: return kColKanteRDicke;
-        case kColKanteL: return kColKanteLDicke;
-        default: return -1;
+        case kColKanteV:
+            return kColKanteVDicke;
+        case kColKanteH:
+            return kColKanteHDicke;
+        case kColKanteR:
+            return kColKanteRDicke;
+        case kColKanteL:
+            return kColKanteLDicke;
+        default:
+            return -1;
     }
 }
 
@@ -329,7 +334,7 @@ void CopyTableText(char* field, size_t size, const char* cell) {
 }
 
 class AsciiReader {
-public:
+  public:
     AsciiReader(CurProject* project, bool applyMargins, bool partsOnly)
         : project_(project), applyMargins_(applyMargins), partsOnly_(partsOnly) {}
 
@@ -365,7 +370,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     // One non-empty cell; false when a part was refused.
     bool Cell(const char* cell, int* column) {
         if (waiting_) {
@@ -410,11 +415,14 @@ private:
                     project_->OptMode = VO_MODE_CUT;
                     project_->OptType = VO_OPT_BAR;
                     break;
-                case kPanels: project_->OptMode = VO_MODE_CUT; break;
+                case kPanels:
+                    project_->OptMode = VO_MODE_CUT;
+                    break;
                 case kParts:
                     if (optType_ >= 1 && optType_ <= 18) project_->OptType = optType_;
                     break;
-                case kNoSection: break;
+                case kNoSection:
+                    break;
             }
         }
         section_ = section;
@@ -446,38 +454,99 @@ private:
     void StoreColumn(Column column, const char* cell) {
         VoPart& p = part_;
         switch (column) {
-            case kColXL: p.XL = ParseNumber(cell); break;
-            case kColYL: p.YL = ParseNumber(cell); break;
-            case kColZL: p.ZL = ParseNumber(cell); break;
-            case kColCount: p.Count = ParseInt(cell); break;
-            case kColMarginXL: p.MarginXL = ParseNumber(cell); break;
-            case kColMarginYL: p.MarginYL = ParseNumber(cell); break;
-            case kColWeight: p.Weight = ParseNumber(cell); break;
-            case kColNettoWeight: p.NettoWeight = ParseNumber(cell); break;
-            case kColMaxHeight: p.MaxHeight = ParseNumber(cell); break;
-            case kColSheetHeight: p.SheetHeight = ParseNumber(cell); break;
-            case kColRadius: p.XL = 2 * ParseNumber(cell); break;
-            case kColDiameter: p.XL = ParseNumber(cell); break;
-            case kColMaterial: CopyTableText(p.Material, sizeof p.Material, cell); break;
-            case kColInfo: CopyTableText(p.Info, sizeof p.Info, cell); break;
-            case kColComment: CopyTableText(p.Comment, sizeof p.Comment, cell); break;
+            case kColXL:
+                p.XL = ParseNumber(cell);
+                break;
+            case kColYL:
+                p.YL = ParseNumber(cell);
+                break;
+            case kColZL:
+                p.ZL = ParseNumber(cell);
+                break;
+            case kColCount:
+                p.Count = ParseInt(cell);
+                break;
+            case kColMarginXL:
+                p.MarginXL = ParseNumber(cell);
+                break;
+            case kColMarginYL:
+                p.MarginYL = ParseNumber(cell);
+                break;
+            case kColWeight:
+                p.Weight = ParseNumber(cell);
+                break;
+            case kColNettoWeight:
+                p.NettoWeight = ParseNumber(cell);
+                break;
+            case kColMaxHeight:
+                p.MaxHeight = ParseNumber(cell);
+                break;
+            case kColSheetHeight:
+                p.SheetHeight = ParseNumber(cell);
+                break;
+            case kColRadius:
+                p.XL = 2 * ParseNumber(cell);
+                break;
+            case kColDiameter:
+                p.XL = ParseNumber(cell);
+                break;
+            case kColMaterial:
+                CopyTableText(p.Material, sizeof p.Material, cell);
+                break;
+            case kColInfo:
+                CopyTableText(p.Info, sizeof p.Info, cell);
+                break;
+            case kColComment:
+                CopyTableText(p.Comment, sizeof p.Comment, cell);
+                break;
             case kColDrehung:
-            case kColTurnable: p.Turnable = TableYes(cell); break;
-            case kColTurnableX: p.TurnableX = TableYes(cell); break;
-            case kColTurnableY: p.TurnableY = TableYes(cell); break;
-            case kColKanteV: CopyTableText(p.Kante_V.Name, sizeof p.Kante_V.Name, cell); break;
-            case kColKanteVDicke: p.Kante_V.Thickness = ParseNumber(cell); break;
-            case kColKanteH: CopyTableText(p.Kante_H.Name, sizeof p.Kante_H.Name, cell); break;
-            case kColKanteHDicke: p.Kante_H.Thickness = ParseNumber(cell); break;
-            case kColKanteR: CopyTableText(p.Kante_R.Name, sizeof p.Kante_R.Name, cell); break;
-            case kColKanteRDicke: p.Kante_R.Thickness = ParseNumber(cell); break;
-            case kColKanteL: CopyTableText(p.Kante_L.Name, sizeof p.Kante_L.Name, cell); break;
-            case kColKanteLDicke: p.Kante_L.Thickness = ParseNumber(cell); break;
-            case kColBelagA: CopyTableText(p.Belag_A, sizeof p.Belag_A, cell); break;
-            case kColBelagI: CopyTableText(p.Belag_I, sizeof p.Belag_I, cell); break;
-            case kColAuftrag: CopyTableText(p.Auftrag, sizeof p.Auftrag, cell); break;
-            case kColPrio: p.Prio = ParseInt(cell); break;
-            case kColumnCount: break;
+            case kColTurnable:
+                p.Turnable = TableYes(cell);
+                break;
+            case kColTurnableX:
+                p.TurnableX = TableYes(cell);
+                break;
+            case kColTurnableY:
+                p.TurnableY = TableYes(cell);
+                break;
+            case kColKanteV:
+                CopyTableText(p.Kante_V.Name, sizeof p.Kante_V.Name, cell);
+                break;
+            case kColKanteVDicke:
+                p.Kante_V.Thickness = ParseNumber(cell);
+                break;
+            case kColKanteH:
+                CopyTableText(p.Kante_H.Name, sizeof p.Kante_H.Name, cell);
+                break;
+            case kColKanteHDicke:
+                p.Kante_H.Thickness = ParseNumber(cell);
+                break;
+            case kColKanteR:
+                CopyTableText(p.Kante_R.Name, sizeof p.Kante_R.Name, cell);
+                break;
+            case kColKanteRDicke:
+                p.Kante_R.Thickness = ParseNumber(cell);
+                break;
+            case kColKanteL:
+                CopyTableText(p.Kante_L.Name, sizeof p.Kante_L.Name, cell);
+                break;
+            case kColKanteLDicke:
+                p.Kante_L.Thickness = ParseNumber(cell);
+                break;
+            case kColBelagA:
+                CopyTableText(p.Belag_A, sizeof p.Belag_A, cell);
+                break;
+            case kColBelagI:
+                CopyTableText(p.Belag_I, sizeof p.Belag_I, cell);
+                break;
+            case kColAuftrag:
+                CopyTableText(p.Auftrag, sizeof p.Auftrag, cell);
+                break;
+            case kColPrio:
+                p.Prio = ParseInt(cell);
+                break;
+            case kColumnCount:
+                break;
         }
     }
 
@@ -487,24 +556,60 @@ private:
         const double number = k.type == kNumber ? ParseNumber(cell) : 0.0;
         const int integer = k.type == kInt ? ParseInt(cell) : 0;
         switch (k.target) {
-            case kSawWidth: s.SawLimits.SawWidth = number; break;
-            case kRestRangeXL: s.RestRangeXL = number; break;
-            case kRestRangeYL: s.RestRangeYL = number; break;
-            case kProjectName: VO_COPY(project_->ProjectName, cell); break;
-            case kProjectID: VO_COPY(project_->ProjectID, cell); break;
-            case kPartMarginXL: s.PartMarginXL = number; break;
-            case kPartMarginYL: s.PartMarginYL = number; break;
-            case kBasePartMarginXL: s.BasePartMarginXL = number; break;
-            case kBasePartMarginYL: s.BasePartMarginYL = number; break;
-            case kSawMaxCutXL: s.SawLimits.SawMaxCutXL = number; break;
-            case kSawMaxCutYL: s.SawLimits.SawMaxCutYL = number; break;
-            case kVerticalSaw: s.IsVerticalPanelSaw = SettingsYes(cell) ? 1 : 0; break;
-            case kInfo: VO_COPY(project_->Info, cell); break;
-            case kComment: VO_COPY(project_->Comment, cell); break;
-            case kEmail: VO_COPY(project_->Customer.Email, cell); break;
-            case kLanguage: language_ = cell; break;
-            case kOptMode: optMode_ = integer; break;
-            case kOptType: optType_ = integer; break;
+            case kSawWidth:
+                s.SawLimits.SawWidth = number;
+                break;
+            case kRestRangeXL:
+                s.RestRangeXL = number;
+                break;
+            case kRestRangeYL:
+                s.RestRangeYL = number;
+                break;
+            case kProjectName:
+                VO_COPY(project_->ProjectName, cell);
+                break;
+            case kProjectID:
+                VO_COPY(project_->ProjectID, cell);
+                break;
+            case kPartMarginXL:
+                s.PartMarginXL = number;
+                break;
+            case kPartMarginYL:
+                s.PartMarginYL = number;
+                break;
+            case kBasePartMarginXL:
+                s.BasePartMarginXL = number;
+                break;
+            case kBasePartMarginYL:
+                s.BasePartMarginYL = number;
+                break;
+            case kSawMaxCutXL:
+                s.SawLimits.SawMaxCutXL = number;
+                break;
+            case kSawMaxCutYL:
+                s.SawLimits.SawMaxCutYL = number;
+                break;
+            case kVerticalSaw:
+                s.IsVerticalPanelSaw = SettingsYes(cell) ? 1 : 0;
+                break;
+            case kInfo:
+                VO_COPY(project_->Info, cell);
+                break;
+            case kComment:
+                VO_COPY(project_->Comment, cell);
+                break;
+            case kEmail:
+                VO_COPY(project_->Customer.Email, cell);
+                break;
+            case kLanguage:
+                language_ = cell;
+                break;
+            case kOptMode:
+                optMode_ = integer;
+                break;
+            case kOptType:
+                optType_ = integer;
+                break;
             case kOutputDir:
                 if (std::strlen(cell) >= VO_TEXT_LEN) {
                     PrintFn("OutputDir too long (at most %d characters), ignored: %s\n", VO_TEXT_LEN - 1, cell);
@@ -512,26 +617,66 @@ private:
                     outputDir_ = cell;
                 }
                 break;
-            case kMaxCutDepth: s.MaxCutDepth = integer; break;
-            case kFilterMinLayoutUsage: s.FilterMinLayoutUsage = number; break;
-            case kFilterMinVolumeUsage: s.FilterMinVolumeUsage = number; break;
-            case kTimeLimit: s.TimeLimit = number; break;
-            case kMaxLoops: s.MaxLoops = integer; break;
-            case kAutoMode: autoMode_ = integer; break;
-            case kRotationStepAngle: s.RotationStepAngle = number; break;
-            case kPaper: paper_ = integer; break;
-            case kLabelMarginX: l.LabelMarginX = number; break;
-            case kLabelMarginY: l.LabelMarginY = number; break;
-            case kLabelCountX: l.LabelCountX = integer; break;
-            case kLabelCountY: l.LabelCountY = integer; break;
-            case kLabelLength: l.LabelLength = number; break;
-            case kLabelWidth: l.LabelWidth = number; break;
-            case kLabelPageLength: l.LabelPageLength = number; break;
-            case kLabelPageWidth: l.LabelPageWidth = number; break;
-            case kLabelName: VO_COPY(l.LabelName, cell); break;
-            case kXlsImportFile: macRoman_ = false; break;  // a workbook's text is not MacRoman
-            case kCustomerName: VO_COPY(project_->Customer.LastName, cell); break;
-            case kCustomerID: VO_COPY(project_->Customer.ID, cell); break;
+            case kMaxCutDepth:
+                s.MaxCutDepth = integer;
+                break;
+            case kFilterMinLayoutUsage:
+                s.FilterMinLayoutUsage = number;
+                break;
+            case kFilterMinVolumeUsage:
+                s.FilterMinVolumeUsage = number;
+                break;
+            case kTimeLimit:
+                s.TimeLimit = number;
+                break;
+            case kMaxLoops:
+                s.MaxLoops = integer;
+                break;
+            case kAutoMode:
+                autoMode_ = integer;
+                break;
+            case kRotationStepAngle:
+                s.RotationStepAngle = number;
+                break;
+            case kPaper:
+                paper_ = integer;
+                break;
+            case kLabelMarginX:
+                l.LabelMarginX = number;
+                break;
+            case kLabelMarginY:
+                l.LabelMarginY = number;
+                break;
+            case kLabelCountX:
+                l.LabelCountX = integer;
+                break;
+            case kLabelCountY:
+                l.LabelCountY = integer;
+                break;
+            case kLabelLength:
+                l.LabelLength = number;
+                break;
+            case kLabelWidth:
+                l.LabelWidth = number;
+                break;
+            case kLabelPageLength:
+                l.LabelPageLength = number;
+                break;
+            case kLabelPageWidth:
+                l.LabelPageWidth = number;
+                break;
+            case kLabelName:
+                VO_COPY(l.LabelName, cell);
+                break;
+            case kXlsImportFile:
+                macRoman_ = false;
+                break;  // a workbook's text is not MacRoman
+            case kCustomerName:
+                VO_COPY(project_->Customer.LastName, cell);
+                break;
+            case kCustomerID:
+                VO_COPY(project_->Customer.ID, cell);
+                break;
         }
     }
 

@@ -60,10 +60,8 @@ bool AddBasePart(CurProject* project, const VoPart* part, bool applyMargins) {
     p.AppliedMarginXL = 0;
     p.AppliedMarginYL = 0;
     if (applyMargins) {
-        if (p.MarginXL == 0 && project->Settings.BasePartMarginXL != 0)
-            p.MarginXL = project->Settings.BasePartMarginXL;
-        if (p.MarginYL == 0 && project->Settings.BasePartMarginYL != 0)
-            p.MarginYL = project->Settings.BasePartMarginYL;
+        if (p.MarginXL == 0 && project->Settings.BasePartMarginXL != 0) p.MarginXL = project->Settings.BasePartMarginXL;
+        if (p.MarginYL == 0 && project->Settings.BasePartMarginYL != 0) p.MarginYL = project->Settings.BasePartMarginYL;
         double sign = project->OptMode == VO_MODE_PALLET ? 1.0 : -1.0;
         p.MarginFreeXL = p.XL;
         p.MarginFreeYL = p.YL;
@@ -172,8 +170,8 @@ int CopySolution(CurProject* target, const CurProject* source, bool skipParts) {
     }
     CopyInto(target->SolutionParts, target->SolutionPartCount, target->SolutionPartSize, source->SolutionParts,
              source->SolutionPartCount);
-    CopyInto(target->SolutionLayouts, target->SolutionLayoutCount, target->SolutionLayoutSize,
-             source->SolutionLayouts, source->SolutionLayoutCount);
+    CopyInto(target->SolutionLayouts, target->SolutionLayoutCount, target->SolutionLayoutSize, source->SolutionLayouts,
+             source->SolutionLayoutCount);
     CopyInto(target->SolutionCuts, target->SolutionCutCount, target->SolutionCutSize, source->SolutionCuts,
              source->SolutionCutCount);
     target->Usage = source->Usage;

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-constexpr int VO_TEXT_LEN = 250;     // text fields of records
-constexpr int VO_CONTACT_LEN = 50;   // customer contact fields
+constexpr int VO_TEXT_LEN = 250;    // text fields of records
+constexpr int VO_CONTACT_LEN = 50;  // customer contact fields
 constexpr int VO_UNLIMITED_COUNT = 2147483647;
 
 // Status codes kept in CurProject::Status.
@@ -137,9 +137,9 @@ struct VoPart {
     unsigned char Turnable;
     unsigned char TurnableY;
     unsigned char TurnableX;
-    double XL;  // length; a disc keeps its diameter here
-    double YL;  // width
-    double ZL;  // thickness or height
+    double XL;        // length; a disc keeps its diameter here
+    double YL;        // width
+    double ZL;        // thickness or height
     double MarginXL;  // margin per side
     double MarginYL;
     double MaxHeight;  // pallets: load height
@@ -161,12 +161,12 @@ struct VoPart {
     int Required;        // pieces produced, or base parts/pallets used
 
     // Working fields (zero on input).
-    double AppliedMarginXL;  // margin amount per side actually added (or, for
-    double AppliedMarginYL;  // cutting base parts, trimmed) when the entry was added
-    int OrigIndex;           // equal-part compression (see opt/Compress)
-    int SavedCount;          // compressed part's Count before merging
-    unsigned char Turned;    // toggled by the optimizers' turn helper
-    int Work[4];             // scratch for optimizers
+    double AppliedMarginXL;   // margin amount per side actually added (or, for
+    double AppliedMarginYL;   // cutting base parts, trimmed) when the entry was added
+    int OrigIndex;            // equal-part compression (see opt/Compress)
+    int SavedCount;           // compressed part's Count before merging
+    unsigned char Turned;     // toggled by the optimizers' turn helper
+    int Work[4];              // scratch for optimizers
     unsigned char ZeroWidth;  // guillotine cutter: came with YL 0 (a bar), searched as YL 1
     double MarginFreeXL;      // size before the applied margins: undoing them gives it back
     double MarginFreeYL;      // exactly, where subtracting them again may round
@@ -191,7 +191,7 @@ struct VoSolutionLayout {
     int LayoutCount;  // how often the layout is cut
     int PartNo;       // first entry in SolutionParts
     int PartCount;
-    int CutNo;        // first entry in SolutionCuts
+    int CutNo;  // first entry in SolutionCuts
     int CutCount;
     double LayerHeight;
     double Usage;  // percent
@@ -302,15 +302,15 @@ struct CurProject {
 // count + 20 entries, the new entries zeroed. Out of memory ends the process.
 void* VoGrowArray(void* array, unsigned count, unsigned* capacity, size_t elemSize, unsigned step = 20);
 
-#define VO_DYNAMIC_ARRAY_CHECK_SIZE(array, count, capacity, type, needed)                              \
-    do {                                                                                               \
-        (void)(needed);                                                                                \
-        (array) = static_cast<type*>(VoGrowArray((array), (count), &(capacity), sizeof(type)));       \
+#define VO_DYNAMIC_ARRAY_CHECK_SIZE(array, count, capacity, type, needed)                       \
+    do {                                                                                        \
+        (void)(needed);                                                                         \
+        (array) = static_cast<type*>(VoGrowArray((array), (count), &(capacity), sizeof(type))); \
     } while (0)
 
 // Same rule with another growth step (circle cutting and pattern code use 50).
-#define VO_DYNAMIC_ARRAY_CHECK_SIZE_STEP(array, count, capacity, type, step)                           \
-    do {                                                                                               \
+#define VO_DYNAMIC_ARRAY_CHECK_SIZE_STEP(array, count, capacity, type, step)                            \
+    do {                                                                                                \
         (array) = static_cast<type*>(VoGrowArray((array), (count), &(capacity), sizeof(type), (step))); \
     } while (0)
 

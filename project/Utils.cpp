@@ -29,7 +29,9 @@ struct tm* LocalTimeOf(time_t t) {
     return tm;
 }
 
-struct tm* LocalTimeNow() { return LocalTimeOf(std::time(nullptr)); }
+struct tm* LocalTimeNow() {
+    return LocalTimeOf(std::time(nullptr));
+}
 
 const char* GetUserProfileDir() {
     const char* dir = std::getenv("USERPROFILE");
@@ -155,7 +157,8 @@ VoBaseConfig::~VoBaseConfig() {
 VoConfigItem* ConfigFind(VoBaseConfig* config, const char* key) {
     if (config == nullptr || key == nullptr) return nullptr;
     for (unsigned short i = 0; i < config->ItemCount; i++)
-        if (config->Items[i].Name != nullptr && KeywordCompare(config->Items[i].Name, key) == 0) return &config->Items[i];
+        if (config->Items[i].Name != nullptr && KeywordCompare(config->Items[i].Name, key) == 0)
+            return &config->Items[i];
     return nullptr;
 }
 

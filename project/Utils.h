@@ -65,7 +65,7 @@ struct VoConfigItem {
 };
 
 class VoBaseConfig {
-public:
+  public:
     // A table of count items with the given names.
     VoBaseConfig(const char* const* names, unsigned short count);
     virtual ~VoBaseConfig();
@@ -77,7 +77,7 @@ public:
 };
 
 class VoOptConfig : public VoBaseConfig {
-public:
+  public:
     VoOptConfig(const char* const* names, unsigned short count) : VoBaseConfig(names, count) {}
     ~VoOptConfig() override = default;
 };

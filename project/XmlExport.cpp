@@ -37,11 +37,21 @@ void AttrText(FILE* f, const char* name, const char* text) {
     std::fprintf(f, "%s='", name);
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++) {
         switch (*p) {
-            case '&': std::fputs("&amp;", f); break;
-            case '<': std::fputs("&lt;", f); break;
-            case '>': std::fputs("&gt;", f); break;
-            case '\'': std::fputs("&apos;", f); break;
-            case '"': std::fputs("&quot;", f); break;
+            case '&':
+                std::fputs("&amp;", f);
+                break;
+            case '<':
+                std::fputs("&lt;", f);
+                break;
+            case '>':
+                std::fputs("&gt;", f);
+                break;
+            case '\'':
+                std::fputs("&apos;", f);
+                break;
+            case '"':
+                std::fputs("&quot;", f);
+                break;
             default:
                 if (*p >= 0x20 || *p == '\t' || *p == '\n' || *p == '\r') std::fputc(*p, f);
                 break;
@@ -108,7 +118,8 @@ int WriteXmlSettings(const CurProject* project, FILE* f, const VoSettings* s) {
             AttrDouble(f, "RestRangeXL", s->RestRangeXL);
             AttrDouble(f, "RestRangeYL", s->RestRangeYL);
         }
-        if (s->FirstCutDirectionAngle != 0) AttrDouble(f, "FirstCutDirectionAngle", s->FirstCutDirectionAngle == 1 ? 0 : 90);
+        if (s->FirstCutDirectionAngle != 0)
+            AttrDouble(f, "FirstCutDirectionAngle", s->FirstCutDirectionAngle == 1 ? 0 : 90);
         AttrDoubleIfPositive(f, "SawMaxCutXL", s->SawLimits.SawMaxCutXL);
         AttrDoubleIfPositive(f, "SawMaxCutYL", s->SawLimits.SawMaxCutYL);
         AttrDoubleIfPositive(f, "SawMinCutXL", s->SawLimits.SawMinCutXL);

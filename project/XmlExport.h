@@ -6,7 +6,7 @@
 #include "project/Project.h"
 
 class VoXMLExport {
-public:
+  public:
     // The stream is owned from here on and closed by the destructor.
     VoXMLExport(CurProject* project, FILE* file) : Project(project), File(file) {}
     virtual ~VoXMLExport();
@@ -15,7 +15,7 @@ public:
     // Writes the whole file; summaryOnly leaves out the layout data.
     void Export(bool summaryOnly);
 
-private:
+  private:
     CurProject* Project;
     FILE* File;
 };

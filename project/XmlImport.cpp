@@ -6,9 +6,9 @@
 #include <tinyxml.h>
 
 #include <climits>
-#include <filesystem>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "app/Globals.h"

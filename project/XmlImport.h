@@ -4,16 +4,16 @@
 #include "project/Project.h"
 
 class VoImport {
-public:
+  public:
     explicit VoImport(CurProject* project) : Project(project) {}
     virtual ~VoImport() = default;
 
-protected:
+  protected:
     CurProject* Project;
 };
 
 class VoXMLImport : public VoImport {
-public:
+  public:
     explicit VoXMLImport(CurProject* project) : VoImport(project) {}
     ~VoXMLImport() override = default;
     // True when the file was loaded and parsed (whatever it contained).

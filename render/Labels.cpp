@@ -124,8 +124,9 @@ bool LabelFileName(const char* outputPath, int partIndex, char* out, size_t outS
     if (outputPath == nullptr || outputPath[0] == 0) return false;
     const char* dot = ExtensionDot(outputPath);
     int stem = dot != nullptr ? static_cast<int>(dot - outputPath) : static_cast<int>(std::strlen(outputPath));
-    int n = partIndex < 0 ? std::snprintf(out, outSize, "%.*s%s", stem, outputPath, "-label.pdf")
-                          : std::snprintf(out, outSize, "%.*s%s%d%s", stem, outputPath, ".part", partIndex, "-label.pdf");
+    int n = partIndex < 0
+                ? std::snprintf(out, outSize, "%.*s%s", stem, outputPath, "-label.pdf")
+                : std::snprintf(out, outSize, "%.*s%s%d%s", stem, outputPath, ".part", partIndex, "-label.pdf");
     if (n < 0 || static_cast<size_t>(n) >= outSize) {
         out[0] = 0;
         return false;
@@ -247,9 +248,10 @@ int PrintLabelPage(VoPDFCanvas* canvas, HPDF_Doc doc, const VoLabelSettings* s, 
     }
 
     const long perSheet = static_cast<long>(s->LabelCountX) * s->LabelCountY;
-    const double gx = s->LabelCountX > 1 ? (s->LabelPageLength - 2 * s->LabelMarginX - s->LabelCountX * s->LabelLength) /
-                                               (s->LabelCountX - 1)
-                                         : 0;
+    const double gx =
+        s->LabelCountX > 1
+            ? (s->LabelPageLength - 2 * s->LabelMarginX - s->LabelCountX * s->LabelLength) / (s->LabelCountX - 1)
+            : 0;
     const double gy = s->LabelCountY > 1 ? (s->LabelPageWidth - 2 * s->LabelMarginY - s->LabelCountY * s->LabelWidth) /
                                                (s->LabelCountY - 1)
                                          : 0;

@@ -45,8 +45,9 @@ bool WriteLabelsOnly(CurProject* project, const char* baseName, int partIndex, b
     if (partIndex < 0 && project->SolutionLayoutCount == 0) {
         // Label-only mode runs no optimizer, so there are no layouts whose
         // parts could be labelled.
-        PrintFn("No label document: -label 0 labels the parts of the layouts, and label mode computes no layouts; "
-                "use -label N for the label of part N\n");
+        PrintFn(
+            "No label document: -label 0 labels the parts of the layouts, and label mode computes no layouts; "
+            "use -label N for the label of part N\n");
         return false;
     }
     if (partIndex >= 0 && project->PartCount == 0) {

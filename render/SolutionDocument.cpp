@@ -42,9 +42,7 @@ const char* StockWord(const CurProject* p) {
 }
 
 // A column word, cut to its first letter in the compact form.
-const char* Word(Line& line, const char* word, bool compact) {
-    return compact ? line("%.1s", word) : word;
-}
+const char* Word(Line& line, const char* word, bool compact) { return compact ? line("%.1s", word) : word; }
 
 // Clamps a run [first, first + count) of an array of n entries.
 bool ClampRun(long first, long count, unsigned n, long* begin, long* end) {
@@ -83,9 +81,8 @@ int VoCanvas::PrintSolution() {
                                       T(VoTxtVolume), T(VoTxtUtilization), pal.VolumeUsage),
                                  2);
                     if (pal.Weight > 0 || pal.NettoWeight > 0)
-                        PrintHeading(line("%s: %g %s: %g", T(VoTxtWeight), pal.Weight, T(VoTxtNettoWeight),
-                                          pal.NettoWeight),
-                                     3);
+                        PrintHeading(
+                            line("%s: %g %s: %g", T(VoTxtWeight), pal.Weight, T(VoTxtNettoWeight), pal.NettoWeight), 3);
                     PrintLayers3D(this, pal.LayoutNo, pal.LayoutCount);
                     PrintLayouts(pal.LayoutNo, pal.LayoutCount);
                 }
@@ -461,7 +458,7 @@ int VoCanvas::PrintSummary(int compact) {
     if (missing) {
         PrintHeading(T(VoTxtMissingParts), 3);
         TableBeginEnd(true, true);
-        const VoTextId header[] = {VoTxtNr,    VoTxtQuantity,    VoTxtLength, VoTxtWidth,
+        const VoTextId header[] = {VoTxtNr,     VoTxtQuantity, VoTxtLength,      VoTxtWidth,
                                    VoTxtHeight, VoTxtMaterial, VoTxtInformation, VoTxtComment};
         for (VoTextId h : header) AddTextCell(T(h), true);
         for (unsigned i = 0; i < p->PartCount; i++) {

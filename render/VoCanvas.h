@@ -44,7 +44,7 @@ constexpr int VO_CANVAS_TEXT_LEN = 252;  // TextBuffer; 250 characters are used
 extern bool CutLabelShifted;
 
 class VoCanvas {
-public:
+  public:
     VoCanvas();
     // The virtual operations, in their fixed slot order.
     virtual ~VoCanvas();
@@ -148,14 +148,14 @@ public:
     // markup form for surfaces that write markup; null otherwise.
     const char* RawCellText;
 
-protected:
+  protected:
     // Shared by the text drawing of the layout labels: the "%g" text of a
     // value into TextBuffer.
     const char* FormatNumber(double value);
     // Bounded formatting into TextBuffer (a longer text is cut to it).
     const char* Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-private:
+  private:
     int DrawLayoutPieces(const VoSolutionLayout* layout, bool layerBelow);
 };
 

@@ -49,9 +49,7 @@ int ArcSize(double diameter) {
     return d < 0 ? 0 : d > 4 * kMaxImageSide ? static_cast<int>(4 * kMaxImageSide) : d;
 }
 
-unsigned char* GdText(const char* text) {
-    return reinterpret_cast<unsigned char*>(const_cast<char*>(text));
-}
+unsigned char* GdText(const char* text) { return reinterpret_cast<unsigned char*>(const_cast<char*>(text)); }
 
 }  // namespace
 
@@ -147,13 +145,23 @@ void VoHTMLCanvas::Escaped(const char* text) {
     if (PageFile == nullptr || text == nullptr) return;
     for (const char* c = text; *c; c++) {
         switch (*c) {
-        case '&': Raw("&amp;"); break;
-        case '<': Raw("&lt;"); break;
-        case '>': Raw("&gt;"); break;
-        case '"': Raw("&quot;"); break;
-        case '\'': Raw("&#39;"); break;
-        default:
-            if (std::fputc(*c, PageFile) == EOF) WriteFailed = true;
+            case '&':
+                Raw("&amp;");
+                break;
+            case '<':
+                Raw("&lt;");
+                break;
+            case '>':
+                Raw("&gt;");
+                break;
+            case '"':
+                Raw("&quot;");
+                break;
+            case '\'':
+                Raw("&#39;");
+                break;
+            default:
+                if (std::fputc(*c, PageFile) == EOF) WriteFailed = true;
         }
     }
 }
@@ -387,8 +395,8 @@ int VoHTMLCanvas::SaveImage(bool layoutPicture) {
         else
             n = std::snprintf(TextBuffer, sizeof(TextBuffer), "%s.png", OutputPath);
     } else {
-        n = std::snprintf(TextBuffer, sizeof(TextBuffer), layoutPicture ? "%s_L%d.png" : "%s_P%d.png",
-                          OutputPath, counter);
+        n = std::snprintf(TextBuffer, sizeof(TextBuffer), layoutPicture ? "%s_L%d.png" : "%s_P%d.png", OutputPath,
+                          counter);
     }
     // A cut name would name another file: refuse it.
     if (n < 0 || n >= VO_TEXT_LEN) {
@@ -429,8 +437,7 @@ int VoHTMLCanvas::SetLayoutScale(const VoPart* basePart) {
     if (basePart == nullptr || basePart->XL == 0) return 0;
     // A negative or unmeasurable outline would give a mirrored or
     // undefined picture.
-    if (!(basePart->XL > 0) || !std::isfinite(basePart->XL) || !(basePart->YL >= 0) ||
-        !std::isfinite(basePart->YL))
+    if (!(basePart->XL > 0) || !std::isfinite(basePart->XL) || !(basePart->YL >= 0) || !std::isfinite(basePart->YL))
         return 0;
     // A length so small that the scale overflows has no picture either.
     if (!std::isfinite(ImageMaxWidth / basePart->XL)) return 0;
@@ -620,8 +627,8 @@ bool HtmlImageSource(const char* path, char* out, size_t outSize) {
     static const char kHex[] = "0123456789ABCDEF";
     size_t o = 0;
     for (const unsigned char* c = reinterpret_cast<const unsigned char*>(name); *c; c++) {
-        bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') ||
-                     *c == '-' || *c == '.' || *c == '_' || *c == '~';
+        bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || *c == '-' ||
+                     *c == '.' || *c == '_' || *c == '~';
         size_t need = plain ? 1 : 3;
         if (o + need >= outSize) {
             out[0] = 0;

@@ -15,11 +15,11 @@
 
 constexpr int VO_HTML_IMG_TAG_PAD = 38;  // field width of "$SID" in an img tag
 constexpr int VO_HTML_IMAGE_BORDER = 30;
-constexpr int VO_HTML_FONT_WIDTH = 6;    // libgd's built-in small font
+constexpr int VO_HTML_FONT_WIDTH = 6;  // libgd's built-in small font
 constexpr int VO_HTML_FONT_HEIGHT = 13;
 
 class VoHTMLCanvas : public VoCanvas {
-public:
+  public:
     // Largest picture 800 x 600.
     VoHTMLCanvas();
     // Largest picture width x height in pixels.
@@ -99,7 +99,7 @@ public:
     // pictures either.
     bool PageRefused;
 
-private:
+  private:
     // The page's markup helpers; all write nothing without a page.
     void Raw(const char* text);
     void Rawf(const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -136,8 +136,7 @@ void VoPDFCanvas::WriteFooter() {
 }
 
 void VoPDFCanvas::SetFill(const VoColor* color) {
-    if (Page != nullptr && color != nullptr)
-        HPDF_Page_SetRGBFill(Page, Unit(color->R), Unit(color->G), Unit(color->B));
+    if (Page != nullptr && color != nullptr) HPDF_Page_SetRGBFill(Page, Unit(color->R), Unit(color->G), Unit(color->B));
 }
 
 void VoPDFCanvas::SetStroke(const VoColor* color) {

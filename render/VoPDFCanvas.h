@@ -14,7 +14,7 @@ constexpr double VO_PT_PER_MM = 2.834645669291339;
 // A text table buffered until it ends, so its columns can be measured:
 // 1000 rows of 20 cells, each cell an owned copy of its text.
 class VoTable {
-public:
+  public:
     explicit VoTable(VoCanvas* canvas = nullptr);
     virtual ~VoTable();
     VoTable(const VoTable&) = delete;
@@ -42,7 +42,7 @@ int AddCell(VoTable* table, const char* text);
 void ClearCells(VoTable* table);
 
 class VoPDFCanvas : public VoCanvas {
-public:
+  public:
     VoPDFCanvas();
     ~VoPDFCanvas() override;
     VoPDFCanvas(const VoPDFCanvas&) = delete;
@@ -104,7 +104,7 @@ public:
     double MarginBottom;
     int PageCount;
 
-private:
+  private:
     void SetFill(const VoColor* color);
     void SetStroke(const VoColor* color);
     void CirclePath(double cx, double cy, double radius);

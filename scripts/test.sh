@@ -6,11 +6,11 @@ set -e
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 JOBS="$(nproc)"
-cmake -S . -B build -DPELLOM_SANITIZE=ON -DPELLOM_FUZZ=OFF >/dev/null
-cmake --build build -j"$JOBS"
+cmake -S . -B build-asan -DPELLOM_SANITIZE=ON -DPELLOM_FUZZ=OFF >/dev/null
+cmake --build build-asan -j"$JOBS"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd build && ctest --output-on-failure -j"$JOBS" --timeout 300)
+(cd build-asan && ctest --output-on-failure -j"$JOBS" --timeout 300)
 
 # Fuzz targets (clang with libFuzzer): fixed corpus, fixed seed, bounded runs.
 if ls tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then

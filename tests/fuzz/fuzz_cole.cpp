@@ -12,8 +12,7 @@
 static void Drain(OleStream* s) {
     unsigned char buf[700];
     int code = 0;
-    while (OleReadStream(s, buf, sizeof(buf), &code) > 0) {
-    }
+    while (OleReadStream(s, buf, sizeof(buf), &code) > 0) {}
     OleSeekStream(s, 3, OLE_SEEK_FROM_END, &code);
     OleSeekStream(s, 1, OLE_SEEK_BACKWARD, &code);
     OleReadStream(s, buf, 2, &code);

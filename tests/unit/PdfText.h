@@ -26,7 +26,8 @@ inline std::vector<std::string> PdfPages(const std::string& pdf, bool layout = f
     std::string s = all.str();
     std::remove(txt.c_str());
     size_t start = 0;
-    for (size_t ff; (ff = s.find('\f', start)) != std::string::npos; start = ff + 1) pages.push_back(s.substr(start, ff - start));
+    for (size_t ff; (ff = s.find('\f', start)) != std::string::npos; start = ff + 1)
+        pages.push_back(s.substr(start, ff - start));
     return pages;
 }
 
@@ -35,8 +36,8 @@ inline std::vector<std::string> PdfPages(const std::string& pdf, bool layout = f
 inline bool PdfWordPosition(const std::string& pdf, int page, const std::string& word, double* xMin, double* yMin) {
     std::string html = pdf + ".bbox.html";
     std::string number = std::to_string(page);
-    const char* argv[] = {"pdftotext", "-q",          "-bbox",      "-f", number.c_str(), "-l",
-                          number.c_str(), pdf.c_str(), html.c_str(), nullptr};
+    const char* argv[] = {"pdftotext", "-q",           "-bbox",     "-f",         number.c_str(),
+                          "-l",        number.c_str(), pdf.c_str(), html.c_str(), nullptr};
     if (PlatformSpawnWait(argv) != 0) return false;
     std::ifstream in(html, std::ios::binary);
     std::stringstream all;

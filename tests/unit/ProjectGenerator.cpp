@@ -10,7 +10,9 @@ namespace {
 
 // Uniform integer in [lo, hi] straight from the engine, so every standard
 // library draws the same sequence.
-int Draw(std::mt19937& rng, int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); }
+int Draw(std::mt19937& rng, int lo, int hi) {
+    return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1));
+}
 
 const double PANELS[][2] = {{2800, 2070}, {2440, 1220}, {3050, 1830}, {2070, 2800}};
 const double BARS[] = {6000, 4000, 5800};

@@ -11,7 +11,7 @@
 #include "render/VoCanvas.h"
 
 class RecordingCanvas : public VoCanvas {
-public:
+  public:
     std::vector<std::string> Calls;
     double CharWidth = 5;
     double TextHeight = 8;

@@ -42,8 +42,7 @@ inline void Cut(CurProject* p, VoSolutionLayout* layout, double x, double y, dou
 }
 
 inline VoSolutionLayout* Layout(CurProject* p, int count, double usage) {
-    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionLayouts, p->SolutionLayoutCount, p->SolutionLayoutSize, VoSolutionLayout,
-                                1);
+    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionLayouts, p->SolutionLayoutCount, p->SolutionLayoutSize, VoSolutionLayout, 1);
     VoSolutionLayout& l = p->SolutionLayouts[p->SolutionLayoutCount];
     l = {};
     l.No = static_cast<int>(p->SolutionLayoutCount);
@@ -60,7 +59,9 @@ inline void Fill(CurProject* p) {
     p->OptType = VO_OPT_BEST;
     p->UsedOptType = VO_OPT_BUB;
     std::snprintf(p->FileName, sizeof(p->FileName), "%s", "kitchen.opt");
-    std::snprintf(p->ProjectName, sizeof(p->ProjectName), "%s", "K\xfc" "che Meier");
+    std::snprintf(p->ProjectName, sizeof(p->ProjectName), "%s",
+                  "K\xfc"
+                  "che Meier");
     std::snprintf(p->ProjectID, sizeof(p->ProjectID), "%s", "P-17");
     std::snprintf(p->Customer.LastName, sizeof(p->Customer.LastName), "%s", "M\xfcller");
     std::snprintf(p->Customer.Email, sizeof(p->Customer.Email), "%s", "mueller@example.org");

@@ -11,7 +11,7 @@ namespace {
 constexpr double EPS = 1e-6;
 
 class Checker {
-public:
+  public:
     explicit Checker(const CurProject* p, const SolutionCheckOptions& o) : p(p), o(o) {}
     std::vector<std::string> out;
 
@@ -26,7 +26,7 @@ public:
 
     void Run();
 
-private:
+  private:
     const CurProject* p;
     const SolutionCheckOptions& o;
     void Layout(unsigned li, std::vector<long long>& produced, std::vector<long long>& used, double totals[4]);
@@ -47,8 +47,7 @@ void Checker::Layout(unsigned li, std::vector<long long>& produced, std::vector<
         Add("layout %u: pieces %d+%d out of range", li, l.PartNo, l.PartCount);
         return;
     }
-    if (l.CutCount > 0 &&
-        (l.CutNo < 0 || static_cast<long long>(l.CutNo) + l.CutCount > p->SolutionCutCount)) {
+    if (l.CutCount > 0 && (l.CutNo < 0 || static_cast<long long>(l.CutNo) + l.CutCount > p->SolutionCutCount)) {
         Add("layout %u: cuts %d+%d out of range", li, l.CutNo, l.CutCount);
         return;
     }
@@ -124,7 +123,8 @@ void Checker::Layout(unsigned li, std::vector<long long>& produced, std::vector<
     const double baseArea = Area(b.XL, b.YL);
     if (!Near(l.BasePartArea, baseArea)) Add("layout %u: BasePartArea %g, expected %g", li, l.BasePartArea, baseArea);
     if (!Near(l.PartArea, partArea)) Add("layout %u: PartArea %g, expected %g", li, l.PartArea, partArea);
-    if (!Near(l.Usage, Usage(partArea, baseArea))) Add("layout %u: Usage %g, expected %g", li, l.Usage, Usage(partArea, baseArea));
+    if (!Near(l.Usage, Usage(partArea, baseArea)))
+        Add("layout %u: Usage %g, expected %g", li, l.Usage, Usage(partArea, baseArea));
     if (!Near(l.RestArea, restArea)) Add("layout %u: RestArea %g, expected %g", li, l.RestArea, restArea);
     if (!Near(l.OffCutArea, offcutArea)) Add("layout %u: OffCutArea %g, expected %g", li, l.OffCutArea, offcutArea);
     if (partArea > baseArea * (1 + EPS)) Add("layout %u: part area above base area", li);
@@ -161,7 +161,8 @@ void Checker::Run() {
     if (!Near(p->PartArea, totals[1])) Add("PartArea %g, expected %g", p->PartArea, totals[1]);
     if (!Near(p->RestArea, totals[2])) Add("RestArea %g, expected %g", p->RestArea, totals[2]);
     if (!Near(p->OffCutArea, totals[3])) Add("OffCutArea %g, expected %g", p->OffCutArea, totals[3]);
-    if (!Near(p->Usage, Usage(totals[1], totals[0]))) Add("Usage %g, expected %g", p->Usage, Usage(totals[1], totals[0]));
+    if (!Near(p->Usage, Usage(totals[1], totals[0])))
+        Add("Usage %g, expected %g", p->Usage, Usage(totals[1], totals[0]));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "XlsTestWriter.h"
 
 class XlsScratch : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/pellom-xls-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -58,7 +58,7 @@ protected:
     }
     int TempFiles() const { return CountEntries(tmp_); }
 
-private:
+  private:
     static int CountEntries(const std::string& d) {
         DIR* dir = opendir(d.c_str());
         if (!dir) return 0;

@@ -20,7 +20,7 @@ uint32_t Get32(const Bytes& b, size_t offset);
 // balanced tree (left siblings through "previous", right ones through
 // "next"), as real files do.
 class CfbWriter {
-public:
+  public:
     // path: "Workbook" or "Storage/Stream"; missing storages are created.
     void AddStream(const std::string& path, const Bytes& data);
     void AddStorage(const std::string& path);
@@ -33,8 +33,8 @@ public:
         std::vector<uint32_t> depotSectors;  // sector numbers of the allocation table
         uint32_t smallDepotStart = 0;
         uint32_t extraStart = 0;
-        std::map<std::string, int> entryIndex;     // path -> directory index
-        std::map<std::string, uint32_t> start;     // path -> first sector
+        std::map<std::string, int> entryIndex;  // path -> directory index
+        std::map<std::string, uint32_t> start;  // path -> first sector
     };
     const Layout& GetLayout() const { return layout_; }
     // Offsets into the built file.
@@ -42,7 +42,7 @@ public:
     size_t EntryOffset(int index) const;
     size_t DepotEntryOffset(uint32_t sector) const;
 
-private:
+  private:
     struct Node {
         std::string name;
         int type = 2;
@@ -57,7 +57,7 @@ private:
 
 // Records of a BIFF stream.
 class BiffWriter {
-public:
+  public:
     explicit BiffWriter(uint16_t version = 0x0600) : version_(version) {}
     void Record(uint16_t opcode, const Bytes& data);
     void Bof(uint16_t type);  // 0x0005 workbook globals, 0x0010 worksheet
@@ -96,7 +96,7 @@ public:
 
     const Bytes& Data() const { return data_; }
 
-private:
+  private:
     uint16_t version_;
     Bytes data_;
 };

@@ -15,7 +15,7 @@ const VoPrintFn Record = RecordPrint;
 
 struct RunResult {
     int status;
-    std::string printed;  // through PrintFn
+    std::string printed;     // through PrintFn
     std::string stdoutText;  // printf and puts
 };
 
@@ -51,7 +51,10 @@ TEST_F(OptionPass, TableOfOptions) {
         {{"-pdfx"}, 0, {}, {}, [] { return !UsePdf; }},
         {{"-log"}, 0, {}, {"Option: create log file"}, [] { return CreateLogFile; }},
         {{"-v", "-log"}, 0, {"Option: create log file\n"}, {}, [] { return CreateLogFile; }},
-        {{"-stripe"}, 0, {}, {"Option: -stripe algo"},
+        {{"-stripe"},
+         0,
+         {},
+         {"Option: -stripe algo"},
          [] { return CmdOptMode == 1 && CmdOptType == 7 && !BestCutMode; }},
         {{"-v", "-Lintar2"}, 0, {"Option: -lintar2 algo \n"}, {}, [] { return CmdOptType == 8; }},
         {{"-bub"}, 0, {}, {}, [] { return CmdOptMode == 1 && CmdOptType == 8; }},
@@ -69,14 +72,20 @@ TEST_F(OptionPass, TableOfOptions) {
         // The number after -label is skipped by the option pass even when it looks like an option.
         {{"-label", "-pdf"}, 0, {}, {}, [] { return LabelIndex == 0 && !UsePdf; }},
         {{"-xml"}, 0, {"Option: XML export (no summary)\n"}, {}, [] { return UseXml && !XmlSummaryOnly; }},
-        {{"-summaryxml"}, 0, {"Option: XML export (summary only - no layout data)\n"}, {},
+        {{"-summaryxml"},
+         0,
+         {"Option: XML export (summary only - no layout data)\n"},
+         {},
          [] { return UseXml && XmlSummaryOnly; }},
         {{"-summaryxml", "-xml"}, 0, {}, {}, [] { return UseXml && !XmlSummaryOnly; }},
         {{"-htmlpreview"}, 0, {}, {"HTML preview export"}, [] { return UseHtmlPreview && !UseHtml; }},
         {{"-v", "-html"}, 0, {"Option: HTML export\n"}, {}, [] { return UseHtml && !UseHtmlPreview; }},
         {{"-c"}, 0, {"Option: C export\n"}, {}, [] { return CExport; }},
         {{"-startviewer"}, 0, {"Option: startviewer\n"}, {}, [] { return UseStartViewer; }},
-        {{"-autoadd"}, 0, {"Option: auto add: add needed baseparts/panels/pallets if missing\n"}, {},
+        {{"-autoadd"},
+         0,
+         {"Option: auto add: add needed baseparts/panels/pallets if missing\n"},
+         {},
          [] { return AutoAdd; }},
         // -help ends the run before later options and before any file.
         {{"-help", "-pdf"}, 0, {"usage: Pellom <pellom project file> \n"}, {}, [] { return !UsePdf; }},
@@ -126,7 +135,8 @@ TEST_F(OptionPass, NoArgumentPrintsUsageAndAnswersOne) {
 }
 
 TEST_F(OptionPass, HelpBeforeOrAfterAFileReadsNothing) {
-    for (auto args : {std::vector<std::string>{"-help", "missing.opt"}, std::vector<std::string>{"missing.opt", "-help"}}) {
+    for (auto args :
+         {std::vector<std::string>{"-help", "missing.opt"}, std::vector<std::string>{"missing.opt", "-help"}}) {
         RunResult r = RunWith(args);
         EXPECT_EQ(r.status, 0);
         EXPECT_NE(r.printed.find("usage: Pellom"), std::string::npos);

@@ -86,8 +86,7 @@ TEST_F(ExportFixture, GermanCuttingTables) {
     const size_t parts = Find(lines, "Teile");
     ASSERT_NE(parts, std::string::npos);
     EXPECT_EQ(lines[parts + 1], "");
-    EXPECT_EQ(lines[parts + 2],
-              "Nr\tAnzahl\tMaterial\tDrehung\tXL\tRandXL\tYL\tRandYL\tZL\tInformation\tBeschreibung");
+    EXPECT_EQ(lines[parts + 2], "Nr\tAnzahl\tMaterial\tDrehung\tXL\tRandXL\tYL\tRandYL\tZL\tInformation\tBeschreibung");
     EXPECT_EQ(lines[parts + 3], "1\t4\tSpan\tN\t500\t0\t300\t0\t19\t\t");
     EXPECT_EQ(lines[parts + 4], "2\t1\tSpan\tN\t400\t0\t200\t0\t19\t\t");
     EXPECT_EQ(project.BaseParts[1].SortIndex, 0);
@@ -122,8 +121,9 @@ TEST_F(ExportFixture, PalletHeadersMatchRows) {
         const char* header;
         const char* row;
     } cases[] = {
-        {9, "No\tCount\tZwischenlage\tXL\tMarginXL\tYL\tMarginYL\tZL\tInformation\tComment\tDrehbarX\tDrehbarY\t"
-            "Weight\tNettoWeight",
+        {9,
+         "No\tCount\tZwischenlage\tXL\tMarginXL\tYL\tMarginYL\tZL\tInformation\tComment\tDrehbarX\tDrehbarY\t"
+         "Weight\tNettoWeight",
          "1\t10\t2\t400\t0\t300\t0\t200\t\t\tY\tN\t5\t4"},
         {14, "No\tCount\tXL\tMarginXL\tYL\tMarginYL\tZL\tInformation\tComment\tDrehbarX\tDrehbarY\tWeight\tNettoWeight",
          "1\t10\t400\t0\t300\t0\t200\t\t\tY\tN\t5\t4"},
@@ -221,7 +221,9 @@ TEST_F(ExportFixture, RoundTrip) {
          [&](CurProject& p) {
              p.OptMode = 1;
              p.OptType = 12;
-             VO_COPY(p.ProjectName, "K\xFC" "che 1");
+             VO_COPY(p.ProjectName,
+                     "K\xFC"
+                     "che 1");
              VO_COPY(p.ProjectID, "P-17");
              VO_COPY(p.Info, "info");
              VO_COPY(p.Comment, "comment text");

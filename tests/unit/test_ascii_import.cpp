@@ -112,10 +112,13 @@ TEST_F(ImportFixture, SettingsKeywords) {
 }
 
 TEST_F(ImportFixture, TextSettingsAndLanguage) {
-    ASSERT_EQ(Import("ProjektName\tK\xFC" "che\nID\tP-7\nInformation\tinfo text\nComment\tnote\nEmail\ta@b.de\n"
+    ASSERT_EQ(Import("ProjektName\tK\xFC"
+                     "che\nID\tP-7\nInformation\tinfo text\nComment\tnote\nEmail\ta@b.de\n"
                      "LabelName\tL1\nOutputDir\tout\nSprache\tEN\n"),
               0);
-    EXPECT_STREQ(project.ProjectName, "K\xFC" "che");
+    EXPECT_STREQ(project.ProjectName,
+                 "K\xFC"
+                 "che");
     EXPECT_STREQ(project.ProjectID, "P-7");
     EXPECT_STREQ(project.Info, "info text");
     EXPECT_STREQ(project.Comment, "note");
@@ -272,11 +275,17 @@ TEST_F(ImportFixture, LineEndsAndTokenizer) {
 
 TEST_F(ImportFixture, Encodings) {
     // Two bytes between 127 and 159: MacRoman (0x8A is a-umlaut).
-    ASSERT_EQ(Import("Teile\nAnzahl\tLaenge\tBreite\tMaterial\n1\t10\t10\tS\x8A\x8A" "ge\n"), 0);
+    ASSERT_EQ(Import("Teile\nAnzahl\tLaenge\tBreite\tMaterial\n1\t10\t10\tS\x8A\x8A"
+                     "ge\n"),
+              0);
     EXPECT_STREQ(project.Parts[0].Material, "S\xE4\xE4ge");
     // One such byte is left as it is.
-    ASSERT_EQ(Import("Teile\nAnzahl\tLaenge\tBreite\tMaterial\n1\t10\t10\tS\x8A" "ge\n"), 0);
-    EXPECT_STREQ(project.Parts[0].Material, "S\x8A" "ge");
+    ASSERT_EQ(Import("Teile\nAnzahl\tLaenge\tBreite\tMaterial\n1\t10\t10\tS\x8A"
+                     "ge\n"),
+              0);
+    EXPECT_STREQ(project.Parts[0].Material,
+                 "S\x8A"
+                 "ge");
     // A workbook marker switches the mapping off for the rest of the file.
     ASSERT_EQ(Import("Name\t\x8A\nXLSImportFile\tbook.xls\nTeile\nAnzahl\tLaenge\tBreite\tMaterial\n1\t10\t10\t\x8A\n"),
               0);
@@ -343,8 +352,8 @@ TEST_F(ImportFixture, AutoAddBaseParts) {
     EXPECT_EQ(part.Count, 0);
 
     // Bars get 6000 x 0; circle projects and pallets get nothing.
-    ASSERT_EQ(Import("Stangen\nAnzahl\tLaenge\tMaterial\n1\t6000\tAlu\nTeile\nAnzahl\tLaenge\tMaterial\n2\t500\tStahl\n"),
-              0);
+    ASSERT_EQ(
+        Import("Stangen\nAnzahl\tLaenge\tMaterial\n1\t6000\tAlu\nTeile\nAnzahl\tLaenge\tMaterial\n2\t500\tStahl\n"), 0);
     ASSERT_TRUE(AutoAddBaseParts(&project, true, false));
     EXPECT_DOUBLE_EQ(project.BaseParts[1].XL, 6000);
     EXPECT_DOUBLE_EQ(project.BaseParts[1].YL, 0);

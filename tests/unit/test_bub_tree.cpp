@@ -53,8 +53,8 @@ TEST(CutTree, NewNodeDefaults) {
     EXPECT_EQ(n->Level, -1);
     EXPECT_EQ(n->CutOrder, 1);
     EXPECT_EQ(n->Repeat, 1);
-    for (double v : {n->MaxRestArea, n->MaxOffcutArea, n->Offcut1, n->Offcut2, n->Rest1Area, n->Rest2Area,
-                     n->RestTotal, n->OffcutTotal, n->TreeUsage})
+    for (double v : {n->MaxRestArea, n->MaxOffcutArea, n->Offcut1, n->Offcut2, n->Rest1Area, n->Rest2Area, n->RestTotal,
+                     n->OffcutTotal, n->TreeUsage})
         EXPECT_EQ(v, -1);
     EXPECT_EQ(n->Child1, nullptr);
     EXPECT_EQ(n->Count, 0);
@@ -217,8 +217,10 @@ TEST(CompareCutTrees, Table) {
         {"both lead parts beat one whatever the usage", {50, 40, 0, 1, 1, 0, 0}, {90, 0, 0, 4, 0, 0, 0}, true},
         {"more lead pieces win", {50, 40, 0, 3, 0, 0, 0}, {90, 0, 0, 2, 0, 0, 0}, true},
         {"fewer lead pieces lose", {95, 0, 0, 1, 0, 0, 0}, {90, 0, 0, 2, 0, 0, 0}, false},
-        {"lead pieces past the int range still count", {50, 0, 0, INT_MAX, INT_MAX, 0, 0},
-         {90, 0, 0, INT_MAX, 1, 0, 0}, true},
+        {"lead pieces past the int range still count",
+         {50, 0, 0, INT_MAX, INT_MAX, 0, 0},
+         {90, 0, 0, INT_MAX, 1, 0, 0},
+         true},
         {"without grading usage decides", {50, 40, 0, 1, 1, 0, 0}, {90, 0, 0, 4, 0, 0, 0}, false, 2, false, false},
         {"one work part: a tie goes to more usage", {70.05, 5, 0, 1, 0, 0, 0}, base, true, 1},
         {"one work part: a tie with less usage keeps the best", {69.95, 5, 0, 1, 0, 0, 0}, base, false, 1},
@@ -388,8 +390,8 @@ TEST(GuillotineCheck, PinwheelIsNoGuillotinePattern) {
     AddBasePartValues(&project, 1, 300, 300, 19, "");
     VO_DYNAMIC_ARRAY_CHECK_SIZE(project.SolutionLayouts, 0, project.SolutionLayoutSize, VoSolutionLayout, 1);
     project.SolutionLayoutCount = 1;
-    const double boxes[5][4] = {{0, 0, 200, 100}, {200, 0, 100, 200}, {100, 200, 200, 100}, {0, 100, 100, 200},
-                                {100, 100, 100, 100}};
+    const double boxes[5][4] = {
+        {0, 0, 200, 100}, {200, 0, 100, 200}, {100, 200, 200, 100}, {0, 100, 100, 200}, {100, 100, 100, 100}};
     for (const auto& b : boxes) {
         VO_DYNAMIC_ARRAY_CHECK_SIZE(project.SolutionParts, project.SolutionPartCount, project.SolutionPartSize,
                                     VoSolutionPart, 1);

@@ -65,24 +65,27 @@ TEST_F(CExportTest, WritesSettingsBasePartsAndParts) {
     q->TurnableX = 1;
     VO_COPY(q->Material, "Oak");
     EXPECT_EQ(WriteCCase(&p), 1);
-    EXPECT_EQ(ReadOutput(), "// project Kitchen \n"
-                            "// file " + dir + "/a.opt \n"
-                            "CurProject.Settings.SawLimits.SawWidth=4.4 ;\n"
-                            "CurProject.Settings.SawLimits.SawMaxCutXL=2800 ;\n"
-                            "CurProject.Settings.SawLimits.SawMaxCutYL=0 ;\n"
-                            "CurProject.Settings.MaxCutDepth=3 ;\n"
-                            "CurProject.Settings.BasePartMarginXL=0 ;\n"
-                            "CurProject.Settings.BasePartMarginYL=0 ;\n"
-                            "CurProject.Settings.PartMarginXL=0 ;\n"
-                            "CurProject.Settings.PartMarginYL=0.5 ;\n"
-                            "// 1 baseparts \n"
-                            "VO_DYNAMIC_ARRAY_CHECK_SIZE(CurProject.BaseParts,CurProject.BasePartCount,"
-                            "CurProject.BasePartSize,VoPart,1);\n"
-                            "ADD_BASEPART(2147483647,2800,2070,19,\"Oak\"); \n"
-                            "// 1 parts \n"
-                            "VO_DYNAMIC_ARRAY_CHECK_SIZE(CurProject.Parts,CurProject.PartCount,"
-                            "CurProject.PartSize,VoPart,1); \n"
-                            "ADD_PART(4,600.25,1234567.5,19,65537 ,\"Oak\"); \n");
+    EXPECT_EQ(ReadOutput(),
+              "// project Kitchen \n"
+              "// file " +
+                  dir +
+                  "/a.opt \n"
+                  "CurProject.Settings.SawLimits.SawWidth=4.4 ;\n"
+                  "CurProject.Settings.SawLimits.SawMaxCutXL=2800 ;\n"
+                  "CurProject.Settings.SawLimits.SawMaxCutYL=0 ;\n"
+                  "CurProject.Settings.MaxCutDepth=3 ;\n"
+                  "CurProject.Settings.BasePartMarginXL=0 ;\n"
+                  "CurProject.Settings.BasePartMarginYL=0 ;\n"
+                  "CurProject.Settings.PartMarginXL=0 ;\n"
+                  "CurProject.Settings.PartMarginYL=0.5 ;\n"
+                  "// 1 baseparts \n"
+                  "VO_DYNAMIC_ARRAY_CHECK_SIZE(CurProject.BaseParts,CurProject.BasePartCount,"
+                  "CurProject.BasePartSize,VoPart,1);\n"
+                  "ADD_BASEPART(2147483647,2800,2070,19,\"Oak\"); \n"
+                  "// 1 parts \n"
+                  "VO_DYNAMIC_ARRAY_CHECK_SIZE(CurProject.Parts,CurProject.PartCount,"
+                  "CurProject.PartSize,VoPart,1); \n"
+                  "ADD_PART(4,600.25,1234567.5,19,65537 ,\"Oak\"); \n");
 }
 
 TEST_F(CExportTest, HostileTextsStayInsideTheirLiteralsAndComments) {

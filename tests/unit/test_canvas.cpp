@@ -34,8 +34,8 @@ TEST_F(CanvasFixture, NewSurfaceHasOneCellGapsOfFiveAndTheColourTable) {
     EXPECT_EQ(canvas.GridCountY, 1);
     EXPECT_EQ(canvas.GridGapX, 5);
     EXPECT_EQ(canvas.GridGapY, 5);
-    const int rgb[VO_COLOR_COUNT][3] = {{0, 0, 0},     {235, 235, 235}, {255, 255, 255},
-                                        {128, 0, 0},   {4, 123, 253},   {144, 238, 144},
+    const int rgb[VO_COLOR_COUNT][3] = {{0, 0, 0},       {235, 235, 235}, {255, 255, 255},
+                                        {128, 0, 0},     {4, 123, 253},   {144, 238, 144},
                                         {255, 239, 213}, {255, 255, 255}, {231, 224, 189}};
     for (int i = 0; i < VO_COLOR_COUNT; i++) {
         EXPECT_EQ(canvas.Colors[i].R, rgb[i][0]) << i;
@@ -165,12 +165,12 @@ TEST_F(LayoutFixture, CrowdedCutLabelsAlternateBetweenTwoLines) {
     ASSERT_EQ(canvas.DrawLayout(&layout, nullptr, 0), 1);
     std::vector<std::string> labels = canvas.Matching("DrawText");
     std::vector<std::string> expected = {
-        "DrawText 490 502.4 '1000' c0",  // base part length, above its top edge
+        "DrawText 490 502.4 '1000' c0",    // base part length, above its top edge
         "DrawTextUp 1000 242.5 '500' c0",  // its width, on its right
-        "DrawText 85 -8 '100' c4",       // first line
-        "DrawText 95 -16 '110' c4",      // one line lower
-        "DrawText 105 -8 '120' c4",      // first line again
-        "DrawText -16.5 243.6 '250' c3",  // along x: left of its start, in dark red
+        "DrawText 85 -8 '100' c4",         // first line
+        "DrawText 95 -16 '110' c4",        // one line lower
+        "DrawText 105 -8 '120' c4",        // first line again
+        "DrawText -16.5 243.6 '250' c3",   // along x: left of its start, in dark red
     };
     EXPECT_EQ(labels, expected);
     // Saw-width bars in the cut colours.
@@ -208,14 +208,12 @@ TEST_F(LayoutFixture, PieceFillsOutlinesAndLabels) {
     AddPiece(500, 0, 100, 100, VO_SP_OFFCUT, -1);
     ASSERT_EQ(canvas.DrawLayout(&layout, nullptr, 1), 1);
     std::vector<std::string> fills = canvas.Matching("FillRect");
-    std::vector<std::string> expected = {"FillRect 0 0 1000 500 c1", "FillRect 0 0 300 200 c7",
-                                         "FillRect 300 0 30 200 c7", "FillRect 340 0 8 8 c7",
+    std::vector<std::string> expected = {"FillRect 0 0 1000 500 c1",  "FillRect 0 0 300 200 c7",
+                                         "FillRect 300 0 30 200 c7",  "FillRect 340 0 8 8 c7",
                                          "FillRect 400 0 100 100 c5", "FillRect 500 0 100 100 c6"};
     EXPECT_EQ(fills, expected);
     std::vector<std::string> texts = canvas.Matching("DrawText");
-    auto has = [&](const std::string& s) {
-        return std::find(texts.begin(), texts.end(), s) != texts.end();
-    };
+    auto has = [&](const std::string& s) { return std::find(texts.begin(), texts.end(), s) != texts.end(); };
     EXPECT_TRUE(has("DrawText 142.5 1 '300' c0"));
     EXPECT_TRUE(has("DrawText 132.5 9 '#1 Door' c0"));
     EXPECT_TRUE(has("DrawText 310 9 '#1' c0"));
@@ -268,9 +266,9 @@ TEST_F(LayoutFixture, PalletLayerBelowShowsThroughWithoutLabels) {
     layout.PartNo = 1;
     AddPiece(100, 100, 300, 200, VO_SP_PART, 0);
     ASSERT_EQ(canvas.DrawLayout(&layout, &below, 1), 1);
-    EXPECT_EQ(canvas.Matching("FillRect 0 0 300 200 c8").size(), 1u);    // the layer below, beige
+    EXPECT_EQ(canvas.Matching("FillRect 0 0 300 200 c8").size(), 1u);  // the layer below, beige
     EXPECT_EQ(canvas.Matching("FillRect 100 100 300 200 c7").size(), 1u);
-    EXPECT_TRUE(canvas.Matching("DrawText 142.5 1 ").empty());           // no label below
+    EXPECT_TRUE(canvas.Matching("DrawText 142.5 1 ").empty());  // no label below
     EXPECT_EQ(canvas.Matching("DrawText 242.5 101 '300' c0").size(), 1u);
 }
 

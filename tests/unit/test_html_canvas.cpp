@@ -91,8 +91,7 @@ void BuildLayoutProject(CurProject* p) {
     AddSolutionPart(p, 1000, 0, 1000, 500, -1, VO_SP_REST);
     AddCut(p, 0, 500, 2000, 1);
     AddCut(p, 1000, 0, 500, 0);
-    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionLayouts, p->SolutionLayoutCount, p->SolutionLayoutSize,
-                                VoSolutionLayout, 1);
+    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionLayouts, p->SolutionLayoutCount, p->SolutionLayoutSize, VoSolutionLayout, 1);
     VoSolutionLayout& l = p->SolutionLayouts[p->SolutionLayoutCount++];
     l.BasePartNo = 0;
     l.LayoutCount = 1;
@@ -142,14 +141,21 @@ TEST_F(HtmlCanvasTest, MarkupOfEachOperation) {
         {"heading 4 is a line", [](VoHTMLCanvas& c) { c.PrintHeading("plain", 4); }, "plain<br>"},
         {"separator", [](VoHTMLCanvas& c) { c.PrintSeparator(); }, "<hr noshade size='1'>\n"},
         {"link", [](VoHTMLCanvas& c) { c.PrintLink("a.html", "A"); }, "\n<a href='a.html' >A</a>\n"},
-        {"table with row", [](VoHTMLCanvas& c) { c.TableBeginEnd(true, true); },
-         "<table cellspacing='3'>\n\n<tr>\n"},
+        {"table with row", [](VoHTMLCanvas& c) { c.TableBeginEnd(true, true); }, "<table cellspacing='3'>\n\n<tr>\n"},
         {"table end", [](VoHTMLCanvas& c) { c.TableBeginEnd(false, true); }, "\n</table>\n"},
-        {"row only when asked", [](VoHTMLCanvas& c) { c.NewRow(false, false); c.NewRow(false, true); },
+        {"row only when asked",
+         [](VoHTMLCanvas& c) {
+             c.NewRow(false, false);
+             c.NewRow(false, true);
+         },
          "\n<tr>\n"},
         {"two empty cells", [](VoHTMLCanvas& c) { c.AddEmptyCell(true, true); }, "<td><td>"},
         {"bold text", [](VoHTMLCanvas& c) { c.AddTextCell("No", true); }, "<td><b>No</b>"},
-        {"int and value", [](VoHTMLCanvas& c) { c.AddIntCell(7, false); c.AddValueCell(2.5, true); },
+        {"int and value",
+         [](VoHTMLCanvas& c) {
+             c.AddIntCell(7, false);
+             c.AddValueCell(2.5, true);
+         },
          "<td>7<td><b>2.5</b>"},
         {"label value, empty label", [](VoHTMLCanvas& c) { c.AddLabelValueCell("", 3.5, true); }, "<td><td>3.5"},
         {"label value", [](VoHTMLCanvas& c) { c.AddLabelValueCell("Saw width", 4, true); },
@@ -175,14 +181,17 @@ TEST_F(HtmlCanvasTest, FrameDeclaresLatin1) {
     c.Close();
     std::string page = ReadFile(Path("f.html"));
     EXPECT_EQ(page.rfind("<html>\n<meta charset='ISO-8859-1'>\n<link rel='stylesheet'", 0), 0u) << page;
-    EXPECT_NE(page.find("<body><div style='display: table;margin-right: auto;margin-left: auto;'>"),
-              std::string::npos);
+    EXPECT_NE(page.find("<body><div style='display: table;margin-right: auto;margin-left: auto;'>"), std::string::npos);
 }
 
 TEST_F(HtmlCanvasTest, EveryTextIsEscaped) {
     // A hostile project text reaches headings, cells, labels and links.
-    const char* hostile = "<script>alert('x')</script> & \"q\" M\xfc" "ller";
-    const char* escaped = "&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; &quot;q&quot; M\xfc" "ller";
+    const char* hostile =
+        "<script>alert('x')</script> & \"q\" M\xfc"
+        "ller";
+    const char* escaped =
+        "&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; &quot;q&quot; M\xfc"
+        "ller";
     VoHTMLCanvas c;
     OpenCanvas(c, "e.html");
     c.PrintHeading(hostile, 1);
@@ -281,12 +290,11 @@ TEST_F(HtmlCanvasTest, LayoutScale) {
         int result, width, height, fitToHeight;
     };
     const Case cases[] = {
-        {2000, 1000, 1, 800, 400, 0},  // limited by the width
-        {1000, 2000, 1, 300, 600, 1},  // limited by the height
-        {3000, 0, 1, 800, 50, 0},      // a bar gets a strip of 50
-        {0, 1000, 0, -1, -1, 0},       // refused, nothing changes
-        {-10, 100, 0, -1, -1, 0},
-        {1e-310, 0, 0, -1, -1, 0},     // the scale would overflow
+        {2000, 1000, 1, 800, 400, 0},                             // limited by the width
+        {1000, 2000, 1, 300, 600, 1},                             // limited by the height
+        {3000, 0, 1, 800, 50, 0},                                 // a bar gets a strip of 50
+        {0, 1000, 0, -1, -1, 0},                                  // refused, nothing changes
+        {-10, 100, 0, -1, -1, 0},     {1e-310, 0, 0, -1, -1, 0},  // the scale would overflow
         {1e-310, 5, 0, -1, -1, 0},
     };
     for (const Case& k : cases) {

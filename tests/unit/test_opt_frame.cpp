@@ -20,8 +20,11 @@ struct ProjectFixture {
         p.OptType = VO_OPT_STRIPE;
     }
     ~ProjectFixture() { FreeProject(&p); }
-    void Base(int count, double xl, double yl, double zl, const char* mat) { AddBasePartValues(&p, count, xl, yl, zl, mat); }
-    void Part(int count, double xl, double yl, double zl, const char* mat, bool turnable = false, const char* info = "") {
+    void Base(int count, double xl, double yl, double zl, const char* mat) {
+        AddBasePartValues(&p, count, xl, yl, zl, mat);
+    }
+    void Part(int count, double xl, double yl, double zl, const char* mat, bool turnable = false,
+              const char* info = "") {
         VoPart q{};
         q.Count = count;
         q.XL = xl;
@@ -44,7 +47,7 @@ struct Call {
 // Records each group it is given and answers a chosen status; may write a
 // solution through a callback.
 class RecordingOpt : public VoOpt {
-public:
+  public:
     std::vector<Call> calls;
     std::vector<int> answers;
     std::function<void(RecordingOpt*)> write;
@@ -236,10 +239,8 @@ TEST(Compression, WhichPartsMerge) {
         {400, 600, 10, true, false, "a", 0, false},   // only one may turn
         {400, 600, 10, true, true, "a", 0, true},     // both may turn
         {600, 400, 10, true, false, "a", 0, false},   // equal sizes, but only one may turn
-        {600, 400, 10, true, true, "a", 0, true},
-        {600, 400, 10.5, false, false, "a", 0, false},
-        {600, 400, 10, false, false, "b", 0, false},
-        {600, 400, 10, false, false, "a", 2, false},
+        {600, 400, 10, true, true, "a", 0, true},    {600, 400, 10.5, false, false, "a", 0, false},
+        {600, 400, 10, false, false, "b", 0, false}, {600, 400, 10, false, false, "a", 2, false},
     };
     for (const Case& c : cases) {
         ProjectFixture f;
@@ -342,11 +343,9 @@ TEST(MissingParts, UsageRoundingAndBars) {
         double baseXL, baseYL, partXL, partYL;
         double usage;
     } cases[] = {
-        {1000, 1000, 500, 500, 25.0},
-        {3000, 1000, 1000, 1000, 33.33},
-        {3000, 1000, 2000, 1000, 66.67},
-        {1000, 1000, 333.335, 300, 10.0},  // 10.00005 percent
-        {2000, 0, 1500, 0, 75.0},          // bar: lengths
+        {1000, 1000, 500, 500, 25.0},    {3000, 1000, 1000, 1000, 33.33},
+        {3000, 1000, 2000, 1000, 66.67}, {1000, 1000, 333.335, 300, 10.0},  // 10.00005 percent
+        {2000, 0, 1500, 0, 75.0},                                           // bar: lengths
         {1000, 0, 1000, 0, 100.0},
     };
     for (const Case& c : cases) {
@@ -355,8 +354,9 @@ TEST(MissingParts, UsageRoundingAndBars) {
         f.Part(5, c.partXL, c.partYL, 10, "a");
         VoOpt opt;
         opt.Project = &f.p;
-        AddLayout(&f.p, 0, 2,
-                  {Piece(0, 0, 0, c.partXL, c.partYL), Piece(-1, c.partXL, 0, c.baseXL - c.partXL, c.baseYL, VO_SP_OFFCUT)});
+        AddLayout(
+            &f.p, 0, 2,
+            {Piece(0, 0, 0, c.partXL, c.partYL), Piece(-1, c.partXL, 0, c.baseXL - c.partXL, c.baseYL, VO_SP_OFFCUT)});
         EXPECT_EQ(PrintMissingParts(&opt), 1);
         EXPECT_NEAR(f.p.SolutionLayouts[0].Usage, c.usage, 1e-9) << c.baseXL << " " << c.partXL;
         EXPECT_NEAR(f.p.Usage, c.usage, 1e-9);

@@ -53,7 +53,9 @@ TEST_F(PdfDocumentFixture, SolutionDocumentWithLayoutsFooterAndLabels) {
         EXPECT_NE(pages[i].find("Pellom V2.387 #12B"), std::string::npos) << i;
         EXPECT_NE(pages[i].find("Page " + std::to_string(i + 1)), std::string::npos) << i;
     }
-    EXPECT_TRUE(Contains(pages, "Project K\xfc" "che Meier"));
+    EXPECT_TRUE(Contains(pages,
+                         "Project K\xfc"
+                         "che Meier"));
     EXPECT_TRUE(Contains(pages, "M\xfcller"));
     EXPECT_NE(pages[1].find("Layout 1 [2]:"), std::string::npos);
     EXPECT_NE(pages[2].find("Layout 2 [2]:"), std::string::npos);
@@ -81,7 +83,9 @@ TEST_F(PdfDocumentFixture, GermanDocument) {
     std::vector<std::string> pages = PdfPages(pdf);
     ASSERT_FALSE(pages.empty());
     EXPECT_NE(pages[0].find("Seite 1"), std::string::npos);
-    EXPECT_TRUE(Contains(pages, "Projekt K\xfc" "che Meier"));
+    EXPECT_TRUE(Contains(pages,
+                         "Projekt K\xfc"
+                         "che Meier"));
     EXPECT_TRUE(Contains(pages, "L\xe4nge"));
 }
 

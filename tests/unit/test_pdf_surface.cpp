@@ -50,8 +50,12 @@ TEST(FooterTagTest, TagByAlgorithm) {
         int type, used;
         const char* tag;
     } cases[] = {
-        {VO_OPT_BEST, VO_OPT_BUB, "#12B"}, {VO_OPT_BEST, VO_OPT_STRIPE, "#12S"}, {VO_OPT_BAR, 0, "#13:0"},
-        {VO_OPT_STRIPE, 0, "#7S"},         {VO_OPT_BUB, 7, "#8B"},              {VO_OPT_3D_FAST, 0, "#14"},
+        {VO_OPT_BEST, VO_OPT_BUB, "#12B"},
+        {VO_OPT_BEST, VO_OPT_STRIPE, "#12S"},
+        {VO_OPT_BAR, 0, "#13:0"},
+        {VO_OPT_STRIPE, 0, "#7S"},
+        {VO_OPT_BUB, 7, "#8B"},
+        {VO_OPT_3D_FAST, 0, "#14"},
     };
     for (const Case& c : cases) {
         CurProject p;
@@ -90,8 +94,11 @@ TEST_F(PdfSurfaceFixture, PageGeometryByPaper) {
     struct Case {
         int paper;
         double width, left, top;
-    } cases[] = {{0, 595.276, 56.6929, 28.3465}, {1, 841.89, 28.3465, 28.3465}, {2, 612, 56.6929, 28.3465},
-                 {3, 792, 28.3465, 28.3465},     {7, 595.276, 28.3465, 28.3465}};
+    } cases[] = {{0, 595.276, 56.6929, 28.3465},
+                 {1, 841.89, 28.3465, 28.3465},
+                 {2, 612, 56.6929, 28.3465},
+                 {3, 792, 28.3465, 28.3465},
+                 {7, 595.276, 28.3465, 28.3465}};
     for (const Case& c : cases) {
         project.Paper = c.paper;
         ASSERT_EQ(canvas.Open(), 1);

@@ -38,14 +38,37 @@ TEST_F(ReportFixture, PartListSortsByPartAndGroupsRuns) {
     EXPECT_EQ(sp[1].Type, VO_SP_OFFCUT);
     std::vector<std::string> cells = Cells();
     std::vector<std::string> expected = {
-        "Cell 'No' bold", "Cell 'Quantity' bold", "Cell 'Length' bold", "Cell 'Width' bold",
-        "Cell 'Information' bold", "Cell 'Comment' bold", "Cell 'Labels' bold",
+        "Cell 'No' bold",
+        "Cell 'Quantity' bold",
+        "Cell 'Length' bold",
+        "Cell 'Width' bold",
+        "Cell 'Information' bold",
+        "Cell 'Comment' bold",
+        "Cell 'Labels' bold",
         // rest and offcut: one row each
-        "Cell ''", "Cell '1'", "Cell '488'", "Cell '1000'", "Cell 'Rest'",
-        "Cell ''", "Cell '1'", "Cell '1508'", "Cell '596'", "Cell 'Offcut'",
+        "Cell ''",
+        "Cell '1'",
+        "Cell '488'",
+        "Cell '1000'",
+        "Cell 'Rest'",
+        "Cell ''",
+        "Cell '1'",
+        "Cell '1508'",
+        "Cell '596'",
+        "Cell 'Offcut'",
         // runs of equal parts
-        "Cell '#1'", "Cell '2'", "Cell '600'", "Cell '400'", "Cell 'T\xfcr links'", "Cell ''",
-        "Cell '#2'", "Cell '2'", "Cell '300'", "Cell '200'", "Cell ''", "Cell 'Fach'",
+        "Cell '#1'",
+        "Cell '2'",
+        "Cell '600'",
+        "Cell '400'",
+        "Cell 'T\xfcr links'",
+        "Cell ''",
+        "Cell '#2'",
+        "Cell '2'",
+        "Cell '300'",
+        "Cell '200'",
+        "Cell ''",
+        "Cell 'Fach'",
     };
     EXPECT_EQ(cells, expected);
 }
@@ -57,10 +80,24 @@ TEST_F(ReportFixture, PartListOfBarsAndMarginsChangesTheColumns) {
     ASSERT_EQ(canvas.PrintPartList(&project.SolutionLayouts[1]), 1);
     std::vector<std::string> cells = Cells();
     std::vector<std::string> expected = {
-        "Cell 'No' bold", "Cell 'Quantity' bold", "Cell 'Length' bold", "Cell 'Marg.X' bold",
-        "Cell 'Information' bold", "Cell 'Comment' bold", "Cell 'Labels' bold",
-        "Cell ''", "Cell '1'", "Cell '1696'", "Cell ''", "Cell 'Rest'",
-        "Cell '#2'", "Cell '1'", "Cell '300'", "Cell '2'", "Cell ''", "Cell 'Fach'",
+        "Cell 'No' bold",
+        "Cell 'Quantity' bold",
+        "Cell 'Length' bold",
+        "Cell 'Marg.X' bold",
+        "Cell 'Information' bold",
+        "Cell 'Comment' bold",
+        "Cell 'Labels' bold",
+        "Cell ''",
+        "Cell '1'",
+        "Cell '1696'",
+        "Cell ''",
+        "Cell 'Rest'",
+        "Cell '#2'",
+        "Cell '1'",
+        "Cell '300'",
+        "Cell '2'",
+        "Cell ''",
+        "Cell 'Fach'",
     };
     EXPECT_EQ(cells, expected);
 }
@@ -78,7 +115,9 @@ TEST_F(ReportFixture, ErrorPageInsteadOfResults) {
 
 TEST_F(ReportFixture, EveryLayoutWithItsNumberedHeading) {
     ASSERT_EQ(canvas.PrintSolution(), 1);
-    EXPECT_TRUE(Has("Heading1 'Project K\xfc" "che Meier'"));
+    EXPECT_TRUE(
+        Has("Heading1 'Project K\xfc"
+            "che Meier'"));
     EXPECT_TRUE(Has("Heading1 'Layout 1 [2]:   2 x'"));
     EXPECT_TRUE(Has("Heading1 'Layout 2 [2]:   1 x'"));
     EXPECT_TRUE(Has("Cell 'Utilization 30.00 %'"));
@@ -122,14 +161,15 @@ TEST_F(ReportFixture, UsedStockTableHasTheSameColumnsForBars) {
         ASSERT_NE(header, cells.end()) << type;
         std::vector<std::string> head(header, header + 8);
         std::vector<std::string> expected = {
-            "Cell 'QTY' bold",      "Cell 'Length' bold",      "Cell 'Width' bold",   "Cell 'Height' bold",
-            "Cell 'Material' bold", "Cell 'Information' bold", "Cell 'Comment' bold",
-            type == VO_OPT_BAR ? "Cell 'Length [m]' bold" : "Cell 'Area [m2]' bold"};
+            "Cell 'QTY' bold",      "Cell 'Length' bold",
+            "Cell 'Width' bold",    "Cell 'Height' bold",
+            "Cell 'Material' bold", "Cell 'Information' bold",
+            "Cell 'Comment' bold",  type == VO_OPT_BAR ? "Cell 'Length [m]' bold" : "Cell 'Area [m2]' bold"};
         EXPECT_EQ(head, expected) << type;
         // The used panel: count, length, width, height, material.
         std::vector<std::string> row(header + 8, header + 13);
-        EXPECT_EQ(row, (std::vector<std::string>{"Cell '3'", "Cell '2000'", "Cell '1000'", "Cell '19'",
-                                                 "Cell 'Birke'"}))
+        EXPECT_EQ(row,
+                  (std::vector<std::string>{"Cell '3'", "Cell '2000'", "Cell '1000'", "Cell '19'", "Cell 'Birke'"}))
             << type;
     }
 }

@@ -218,8 +218,8 @@ TEST_F(RunFixture, UndoMarginsGivesTheSizesBackExactly) {
         bool base;
         double size, margin;
     } cases[] = {
-        {VO_MODE_CUT, false, 0.7, 0.3},     {VO_MODE_CUT, false, 0.7, 0.2},  {VO_MODE_CUT, false, 720, 1e308},
-        {VO_MODE_CUT, false, 720, 1e17},    {VO_MODE_CUT, true, 2800.7, 0.3}, {VO_MODE_PALLET, true, 0.7, 1.1},
+        {VO_MODE_CUT, false, 0.7, 0.3},    {VO_MODE_CUT, false, 0.7, 0.2},   {VO_MODE_CUT, false, 720, 1e308},
+        {VO_MODE_CUT, false, 720, 1e17},   {VO_MODE_CUT, true, 2800.7, 0.3}, {VO_MODE_PALLET, true, 0.7, 1.1},
         {VO_MODE_PALLET, false, 0.7, 2.2},
     };
     for (const Case& c : cases) {
@@ -265,12 +265,9 @@ TEST_F(RunFixture, ExtensionRules) {
         bool ok;
         const char* result;
     } cases[] = {
-        {"in/a.opt", ".xml", 250, true, "in/a.xml"},
-        {"a", ".pdf", 250, true, "a.pdf"},
-        {"dir.d/a", ".html", 250, true, "dir.d/a.html"},
-        {"dir.d\\a.b.opt", ".pre", 250, true, "dir.d\\a.b.pre"},
-        {"a.opt", ".html", 6, false, "a.opt"},
-        {"a.opt", ".html", 7, true, "a.html"},
+        {"in/a.opt", ".xml", 250, true, "in/a.xml"},     {"a", ".pdf", 250, true, "a.pdf"},
+        {"dir.d/a", ".html", 250, true, "dir.d/a.html"}, {"dir.d\\a.b.opt", ".pre", 250, true, "dir.d\\a.b.pre"},
+        {"a.opt", ".html", 6, false, "a.opt"},           {"a.opt", ".html", 7, true, "a.html"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -283,11 +280,8 @@ TEST_F(RunFixture, ExtensionRules) {
         const char* output;
         const char* xml;
     } xmlCases[] = {
-        {"in/a.opt", "in/a.xml"},
-        {"in/a.xml", "in/a-solution.xml"},
-        {"A.XML", "A-solution.xml"},
-        {"a.xmlopt", "a.xml"},
-        {"x.xml/a", "x.xml/a.xml"},
+        {"in/a.opt", "in/a.xml"}, {"in/a.xml", "in/a-solution.xml"}, {"A.XML", "A-solution.xml"},
+        {"a.xmlopt", "a.xml"},    {"x.xml/a", "x.xml/a.xml"},
     };
     for (const XmlCase& c : xmlCases) {
         char out[250];

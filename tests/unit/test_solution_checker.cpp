@@ -80,7 +80,8 @@ TEST(SolutionChecker, FindsEachFault) {
         {"base part over its count", [](CurProject* p) { p->SolutionLayouts[0].LayoutCount += 3; }},
         {"layout usage", [](CurProject* p) { p->SolutionLayouts[0].Usage += 0.5; }},
         {"project usage", [](CurProject* p) { p->Usage -= 1; }},
-        {"rest of no area", [](CurProject* p) {
+        {"rest of no area",
+         [](CurProject* p) {
              for (unsigned i = 0; i < p->SolutionPartCount; i++)
                  if (p->SolutionParts[i].PartIndex < 0) {
                      p->SolutionParts[i].YL = 0;

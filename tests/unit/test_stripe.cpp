@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "ProjectGenerator.h"
-#include "app/Globals.h"
 #include "SolutionChecker.h"
+#include "app/Globals.h"
 #include "opt/LinearPrograms.h"
 #include "opt/OptDispatch.h"
 #include "opt/StripeHeuristic.h"
@@ -163,13 +163,12 @@ TEST(StripeHeuristic, StripeMembershipRule) {
         int items;
         bool paired;
     } cases[] = {
-        {300, 700, false, false, 1, false},  // the stripe's own width
-        {300, 600, false, false, 1, false},  // 600 / 700 >= 0.8
-        {300, 500, false, false, 0, false},  // 500 / 700 < 0.8
-        {300, 600, false, true, 0, false},   // exact stripes take only their width
-        {5000, 700, false, true, 1, false},  // exact: whatever its length
-        {5000, 700, false, false, 0, false},
-        {700, 650, true, false, 2, true},  // both orientations, sharing one limit
+        {300, 700, false, false, 1, false},                                     // the stripe's own width
+        {300, 600, false, false, 1, false},                                     // 600 / 700 >= 0.8
+        {300, 500, false, false, 0, false},                                     // 500 / 700 < 0.8
+        {300, 600, false, true, 0, false},                                      // exact stripes take only their width
+        {5000, 700, false, true, 1, false},                                     // exact: whatever its length
+        {5000, 700, false, false, 0, false}, {700, 650, true, false, 2, true},  // both orientations, sharing one limit
         {800, 300, true, false, 0, false},
     };
     for (const Case& c : cases) {
@@ -454,12 +453,16 @@ TEST(StripeHeuristic, GeneratedProjectsPassTheChecker) {
         int seeds;
         int sizePool = 0;
     } families[] = {
-        {false, false, 1, 1, 1, 3, 0, 50, 4, 8},   {false, false, 2, 2, 2, 3, 1, 0, 3.2, 6},
-        {false, true, 2, 1, 2, 3, 2, 100, 4, 6},  {false, false, 1, 2, 1, 1, 0, 50, 0, 6},
-        {false, true, 1, 1, 3, 1, 1, 30, 5, 4},   {true, false, 1, 1, 1, 3, 0, 0, 4, 6},
+        {false, false, 1, 1, 1, 3, 0, 50, 4, 8},
+        {false, false, 2, 2, 2, 3, 1, 0, 3.2, 6},
+        {false, true, 2, 1, 2, 3, 2, 100, 4, 6},
+        {false, false, 1, 2, 1, 1, 0, 50, 0, 6},
+        {false, true, 1, 1, 3, 1, 1, 30, 5, 4},
+        {true, false, 1, 1, 1, 3, 0, 0, 4, 6},
         {true, true, 2, 2, 2, 3, 0, 50, 3, 6},
         // Repeated sizes: equal parts are merged and given back.
-        {false, false, 1, 1, 1, 3, 0, 50, 4, 6, 4},  {false, true, 2, 1, 2, 3, 1, 50, 3, 6, 3},
+        {false, false, 1, 1, 1, 3, 0, 50, 4, 6, 4},
+        {false, true, 2, 1, 2, 3, 1, 50, 3, 6, 3},
     };
     unsigned seed = 100;
     for (const Family& f : families) {

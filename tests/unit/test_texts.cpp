@@ -57,8 +57,9 @@ TEST(TextTable, LocalPlainTextIsDecodedOncePerLanguage) {
     LanguageGuard guard;
     Language = 1;
     const char* first = LocalPlainText(VoTxtPaperSize);
-    EXPECT_STREQ(first, "Papiergr\xF6\xDF"
-                        "e");
+    EXPECT_STREQ(first,
+                 "Papiergr\xF6\xDF"
+                 "e");
     EXPECT_EQ(LocalPlainText(VoTxtPaperSize), first);  // the same kept copy
     Language = 2;
     const char* english = LocalPlainText(VoTxtPaperSize);
@@ -68,8 +69,9 @@ TEST(TextTable, LocalPlainTextIsDecodedOncePerLanguage) {
     EXPECT_EQ(LocalPlainText(VoTxtPaperSize), first);
     // The stored text keeps its entities.
     EXPECT_STREQ(GermanText(VoTxtPaperSize), "Papiergr&ouml;&szlig;e");
-    EXPECT_STREQ(LocalPlainText(VoTxtAbout), "\xDC"
-                                             "ber");
+    EXPECT_STREQ(LocalPlainText(VoTxtAbout),
+                 "\xDC"
+                 "ber");
 }
 
 TEST(StringUtil, HtmlEntitiesToText) {
@@ -77,10 +79,12 @@ TEST(StringUtil, HtmlEntitiesToText) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"Gr&ouml;&szlig;e &amp; Breite<br>", "Gr\xF6\xDF"
-                                               "e & Breite\n"},
-        {"&amp;Uuml;ber", "\xDC"
-                          "ber"},
+        {"Gr&ouml;&szlig;e &amp; Breite<br>",
+         "Gr\xF6\xDF"
+         "e & Breite\n"},
+        {"&amp;Uuml;ber",
+         "\xDC"
+         "ber"},
         {"&lt;b&gt; &qoute;x&qoute;", "<b> \"x\""},
         {"5 &euro;", "5 EUR"},
         {"&Auml;&auml;&Ouml;&uuml;", "\xC4\xE4\xD6\xFC"},
@@ -102,10 +106,8 @@ TEST(StringUtil, ReplaceAll) {
         const char* out;
         int count;
     } cases[] = {
-        {"aabab", "ab", "x", "axx", 2},
-        {"aaaa", "aa", "bb", "bbbb", 2},  // equal lengths: overwrite, go on after it
-        {"abcabc", "abc", "", "", 2},
-        {"xyz", "q", "", "xyz", 0},
+        {"aabab", "ab", "x", "axx", 2},    {"aaaa", "aa", "bb", "bbbb", 2},  // equal lengths: overwrite, go on after it
+        {"abcabc", "abc", "", "", 2},      {"xyz", "q", "", "xyz", 0},
         {"abab", "ab", "abc", "abab", -1},  // a longer replacement is refused
         {"abc", "", "", "abc", 0},
     };
@@ -229,7 +231,7 @@ TEST(StringUtil, ParseNumber) {
         {"abc", 0},
         {"", 0},
         {"0,3", 0.3},
-        {"5E2", 5},  // only a lower-case e starts the exponent
+        {"5E2", 5},             // only a lower-case e starts the exponent
         {"1e999999999999", 0},  // not finite: unparsable
         {"1e-999999999999", 0},
         {"-0", 0},
@@ -265,12 +267,12 @@ TEST(Encoding, Utf8Detection) {
     } cases[] = {
         {"plain ascii", false},
         {"L\xC3\xA4nge", true},
-        {"\xEF\xBB\xBFxl", true},  // the byte order mark alone counts
-        {"L\xE4nge", false},       // ISO-8859-1
-        {"\x8A\x8A", false},       // MacRoman
-        {"\xC3", false},           // cut sequence
-        {"\xC0\xAF", false},       // overlong
-        {"\xED\xA0\x80", false},   // surrogate
+        {"\xEF\xBB\xBFxl", true},     // the byte order mark alone counts
+        {"L\xE4nge", false},          // ISO-8859-1
+        {"\x8A\x8A", false},          // MacRoman
+        {"\xC3", false},              // cut sequence
+        {"\xC0\xAF", false},          // overlong
+        {"\xED\xA0\x80", false},      // surrogate
         {"\xF4\x90\x80\x80", false},  // above U+10FFFF
         {"\xE2\x82\xAC", true},
     };
@@ -286,7 +288,9 @@ TEST(Encoding, Utf8ToLatin1) {
         {"5 \xE2\x82\xAC", "5 EUR"},
         {"\xE2\x80\x93 \xF0\x9F\x98\x80", "? ?"},
         {"\xC3\x9F\xC3\xBF", "\xDF\xFF"},
-        {"a\xFF" "b", "a?b"},
+        {"a\xFF"
+         "b",
+         "a?b"},
     };
     for (const Case& c : cases) EXPECT_EQ(Utf8ToLatin1(c.in), c.out) << c.in;
     std::string text = "\xC3\x84";
@@ -301,9 +305,9 @@ TEST(Encoding, MacRoman) {
     struct Case {
         unsigned char in, out;
     } cases[] = {
-        {'a', 'a'}, {0x7F, 0x7F}, {0x80, 0xC4}, {0x8A, 0xE4}, {0x9F, 0xFC}, {0xA7, 0xDF}, {0xA0, '+'},
-        {0xA5, 0xB7}, {0xB6, 0xF0}, {0xCA, ' '}, {0xD2, '"'}, {0xD4, '`'}, {0xDB, 0xA4}, {0xE1, 0xB7},
-        {0xFB, 0xB0}, {0xFE, 0xB8}, {0xFF, ' '}, {0xD8, 0xFF}, {0xF5, 'i'},
+        {'a', 'a'},   {0x7F, 0x7F}, {0x80, 0xC4}, {0x8A, 0xE4}, {0x9F, 0xFC}, {0xA7, 0xDF}, {0xA0, '+'},
+        {0xA5, 0xB7}, {0xB6, 0xF0}, {0xCA, ' '},  {0xD2, '"'},  {0xD4, '`'},  {0xDB, 0xA4}, {0xE1, 0xB7},
+        {0xFB, 0xB0}, {0xFE, 0xB8}, {0xFF, ' '},  {0xD8, 0xFF}, {0xF5, 'i'},
     };
     for (const Case& c : cases) EXPECT_EQ(MacRomanToLatin1(c.in), c.out) << int(c.in);
 }

@@ -47,8 +47,8 @@ TEST_F(UtilsFixture, DeleteFilesByPrefix) {
     EXPECT_FALSE(Exists("a.html_old"));
     EXPECT_FALSE(Exists("a.html_L1.png"));
     EXPECT_TRUE(Exists("b.html"));
-    EXPECT_TRUE(Exists("A.html"));     // case counts
-    EXPECT_TRUE(Exists("a.html.d"));   // directories stay
+    EXPECT_TRUE(Exists("A.html"));    // case counts
+    EXPECT_TRUE(Exists("a.html.d"));  // directories stay
     EXPECT_NE(Recorded.find("Deleting: " + dir + "/a.html_old \n"), std::string::npos);
 
     // Refused: no prefix, a prefix reaching into another directory, missing arguments.
@@ -101,8 +101,14 @@ TEST_F(UtilsFixture, MailAddressCheck) {
         const char* address;
         bool ok;
     } cases[] = {
-        {"anna@example.org", true}, {"a@b", true},           {"", false},          {"anna.example.org", false},
-        {"a@b@c", false},           {"-x@example.org", false}, {"a b@c", false},     {"a@b\n", false},
+        {"anna@example.org", true},
+        {"a@b", true},
+        {"", false},
+        {"anna.example.org", false},
+        {"a@b@c", false},
+        {"-x@example.org", false},
+        {"a b@c", false},
+        {"a@b\n", false},
         {"a@b;rm", true},  // harmless: it is one argument, never seen by a shell
     };
     for (const Case& c : cases) EXPECT_EQ(IsMailAddress(c.address), c.ok) << c.address;

@@ -40,7 +40,7 @@ uint32_t RkDouble(double d) {
 }
 
 class XlsConvertTest : public XlsScratch {
-protected:
+  protected:
     // Writes the workbook stream into a compound file and converts it;
     // answers the result of xls2txt.
     int Convert(const Bytes& stream, const char* streamName = "Workbook") {
@@ -164,8 +164,12 @@ TEST_F(XlsConvertTest, Biff8CellsOfEveryKind) {
                                  {2, 4, "FALSE"},
                                  {2, 6, "#N/A"},
                                  {3, 0, "Laenge 2440 x \xe4? Ende"},
-                                 {3, 1, "?\xfc" "ber mehr Text"},
-                                 {3, 2, "Gr\xf6\xdf" "eEUR? X  ?"},
+                                 {3, 1,
+                                  "?\xfc"
+                                  "ber mehr Text"},
+                                 {3, 2,
+                                  "Gr\xf6\xdf"
+                                  "eEUR? X  ?"},
                                  {3, 3, "&#8230;"},
                                  {3, 4, " "},
                                  {4, 0, "1"},
@@ -218,8 +222,8 @@ TEST_F(XlsConvertTest, NumbersFollowTheCellFormat) {
     ASSERT_EQ(Convert(b.Data()), 0);
     Grid g = Converted();
     ASSERT_EQ(g.size(), 512u);
-    const char* expected[] = {"1,234,567.89", "3-15-27", "3.25 *", "3.25", "3.25", "6:00 PM", "12 *", "1,234.50",
-                              "1234.5"};
+    const char* expected[] = {"1,234,567.89", "3-15-27", "3.25 *",   "3.25",  "3.25",
+                              "6:00 PM",      "12 *",    "1,234.50", "1234.5"};
     for (int c = 0; c < 9; c++) EXPECT_EQ(g[0][c], expected[c]) << "column " << c;
 }
 
@@ -492,7 +496,9 @@ TEST_F(XlsConvertTest, WorkbookProjectIsReadAsATextProject) {
     CurProject project;
     ClearProject(&project);
     ASSERT_EQ(ImportAscii(&project, Path("book.opt").c_str(), true, false), 0);
-    EXPECT_STREQ(project.ProjectName, "Werkst\xfc" "ck");
+    EXPECT_STREQ(project.ProjectName,
+                 "Werkst\xfc"
+                 "ck");
     EXPECT_DOUBLE_EQ(project.Settings.SawLimits.SawWidth, 4.5);
     ASSERT_EQ(project.BasePartCount, 1u);
     EXPECT_EQ(project.BaseParts[0].Count, 10);
@@ -517,10 +523,9 @@ TEST_F(XlsConvertTest, WorkbooksOfSpreadsheetPrograms) {
     for (int i = 0; i < 10000; i++) longText += char('a' + i % 26);
     longText += "END";
     const std::vector<CellCase> formats = {
-        {0, 0, "Text"}, {0, 1, "ab"},      {1, 0, "Num"},  {1, 1, "6"},          {2, 0, "Bool"},
-        {2, 1, "TRUE"}, {3, 0, "Err"},     {3, 1, "#DIV/0!"}, {4, 0, "Pct"},     {4, 1, "25.00%"},
-        {5, 0, "Date"}, {5, 1, "45000"},   {6, 0, "Time"}, {6, 1, "6:00:00 PM"}, {7, 0, "Money"},
-        {7, 1, "$1,234.50"},
+        {0, 0, "Text"}, {0, 1, "ab"},         {1, 0, "Num"},   {1, 1, "6"},         {2, 0, "Bool"}, {2, 1, "TRUE"},
+        {3, 0, "Err"},  {3, 1, "#DIV/0!"},    {4, 0, "Pct"},   {4, 1, "25.00%"},    {5, 0, "Date"}, {5, 1, "45000"},
+        {6, 0, "Time"}, {6, 1, "6:00:00 PM"}, {7, 0, "Money"}, {7, 1, "$1,234.50"},
     };
     struct Case {
         const char* file;

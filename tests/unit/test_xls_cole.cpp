@@ -21,7 +21,7 @@ Bytes Pattern(size_t n, unsigned seed) {
 }
 
 class ColeTest : public XlsScratch {
-protected:
+  protected:
     // Reads a whole stream by path; empty with *err set on failure.
     Bytes ReadStream(OleFileSystem* fs, const char* path, int* err) {
         Bytes out;
@@ -125,7 +125,11 @@ struct Damage {
 TEST_F(ColeTest, DamagedFilesFailToMountWithTheirCode) {
     auto entry = [](const CfbWriter& w, const char* path) { return w.EntryOffset(w.GetLayout().entryIndex.at(path)); };
     const Damage cases[] = {
-        {"a text file", [](Bytes& f, const CfbWriter&) { f.assign({'N', 'r', '\t', 'L', '\n'}); }, OLE_ERR_NOT_OLE},
+        {"a text file",
+         [](Bytes& f, const CfbWriter&) {
+             f.assign({'N', 'r', '\t', 'L', '\n'});
+         },
+         OLE_ERR_NOT_OLE},
         {"an empty file", [](Bytes& f, const CfbWriter&) { f.clear(); }, OLE_ERR_DAMAGED},
         {"a partial header", [](Bytes& f, const CfbWriter&) { f.resize(100); }, OLE_ERR_DAMAGED},
         {"a wrong signature", [](Bytes& f, const CfbWriter&) { f[3] = 0; }, OLE_ERR_NOT_OLE},
@@ -143,7 +147,9 @@ TEST_F(ColeTest, DamagedFilesFailToMountWithTheirCode) {
          },
          OLE_ERR_DAMAGED},
         {"a depot marker in the small depot chain",
-         [](Bytes& f, const CfbWriter& w) { Set32(f, w.DepotEntryOffset(w.GetLayout().smallDepotStart), OLE_DEPOT_SECTOR); },
+         [](Bytes& f, const CfbWriter& w) {
+             Set32(f, w.DepotEntryOffset(w.GetLayout().smallDepotStart), OLE_DEPOT_SECTOR);
+         },
          OLE_ERR_DAMAGED},
         {"a small depot chain cycle",
          [](Bytes& f, const CfbWriter& w) {
@@ -151,12 +157,17 @@ TEST_F(ColeTest, DamagedFilesFailToMountWithTheirCode) {
              Set32(f, w.DepotEntryOffset(s), s);
          },
          OLE_ERR_DAMAGED},
-        {"a child index beyond the directory", [](Bytes& f, const CfbWriter& w) { Set32(f, w.EntryOffset(0) + 76, 1000); },
-         OLE_ERR_NOT_OLE},
-        {"a sibling cycle", [&](Bytes& f, const CfbWriter& w) { Set32(f, entry(w, "Dir/B") + 72, uint32_t(w.GetLayout().entryIndex.at("Dir/A"))); },
+        {"a child index beyond the directory",
+         [](Bytes& f, const CfbWriter& w) { Set32(f, w.EntryOffset(0) + 76, 1000); }, OLE_ERR_NOT_OLE},
+        {"a sibling cycle",
+         [&](Bytes& f, const CfbWriter& w) {
+             Set32(f, entry(w, "Dir/B") + 72, uint32_t(w.GetLayout().entryIndex.at("Dir/A")));
+         },
          OLE_ERR_NOT_OLE},
         {"a storage that contains itself",
-         [&](Bytes& f, const CfbWriter& w) { Set32(f, entry(w, "Dir") + 76, uint32_t(w.GetLayout().entryIndex.at("Dir"))); },
+         [&](Bytes& f, const CfbWriter& w) {
+             Set32(f, entry(w, "Dir") + 76, uint32_t(w.GetLayout().entryIndex.at("Dir")));
+         },
          OLE_ERR_NOT_OLE},
         {"a sibling that is an empty slot", [&](Bytes& f, const CfbWriter& w) { Set32(f, entry(w, "S") + 68, 7); },
          OLE_ERR_NOT_OLE},
@@ -165,7 +176,8 @@ TEST_F(ColeTest, DamagedFilesFailToMountWithTheirCode) {
         {"a second root", [&](Bytes& f, const CfbWriter& w) { f[entry(w, "S") + 66] = 5; }, OLE_ERR_NOT_OLE},
         {"a small-sector container beyond the file",
          [](Bytes& f, const CfbWriter& w) { Set32(f, w.EntryOffset(0) + 116, 4000); }, OLE_ERR_DAMAGED},
-        {"a truncated directory", [](Bytes& f, const CfbWriter& w) { f.resize(CfbWriter::SectorOffset(w.GetLayout().dirStart) + 100); },
+        {"a truncated directory",
+         [](Bytes& f, const CfbWriter& w) { f.resize(CfbWriter::SectorOffset(w.GetLayout().dirStart) + 100); },
          OLE_ERR_DAMAGED},
     };
     for (const Damage& c : cases) {
@@ -227,10 +239,10 @@ TEST_F(ColeTest, DamagedStreamsFailToOpenWithTheirCode) {
              Set32(f, w.DepotEntryOffset(s + 1), s);
          },
          OLE_ERR_DAMAGED},
-        {"big: a chain that ends before the size", [&](Bytes& f, const CfbWriter& w) { Set32(f, entry(w, "Big") + 120, 9000); },
-         OLE_ERR_DAMAGED},
-        {"big: a size beyond the file", [&](Bytes& f, const CfbWriter& w) { Set32(f, entry(w, "Big") + 120, 0x7FFFFFF0); },
-         OLE_ERR_DAMAGED},
+        {"big: a chain that ends before the size",
+         [&](Bytes& f, const CfbWriter& w) { Set32(f, entry(w, "Big") + 120, 9000); }, OLE_ERR_DAMAGED},
+        {"big: a size beyond the file",
+         [&](Bytes& f, const CfbWriter& w) { Set32(f, entry(w, "Big") + 120, 0x7FFFFFF0); }, OLE_ERR_DAMAGED},
         {"big: a start beyond the file", [&](Bytes& f, const CfbWriter& w) { Set32(f, entry(w, "Big") + 116, 123456); },
          OLE_ERR_DAMAGED},
         // Sectors the tables list but the file does not hold: a short read.
@@ -240,12 +252,12 @@ TEST_F(ColeTest, DamagedStreamsFailToOpenWithTheirCode) {
              Set32(f, w.DepotEntryOffset(s + 1), uint32_t(f.size() / 512 + 3));
          },
          OLE_ERR_READ},
-        {"small: a sector beyond the container", [&](Bytes& f, const CfbWriter& w) { Set32(f, entry(w, "Small") + 116, 100); },
-         OLE_ERR_READ},
-        {"small: a chain beyond the small depot", [&](Bytes& f, const CfbWriter& w) { Set32(f, entry(w, "Small") + 116, 200); },
-         OLE_ERR_DAMAGED},
-        {"small: a stream in a file without small depot", [](Bytes& f, const CfbWriter&) { Set32(f, 0x3C, OLE_END_OF_CHAIN); },
-         OLE_ERR_DAMAGED},
+        {"small: a sector beyond the container",
+         [&](Bytes& f, const CfbWriter& w) { Set32(f, entry(w, "Small") + 116, 100); }, OLE_ERR_READ},
+        {"small: a chain beyond the small depot",
+         [&](Bytes& f, const CfbWriter& w) { Set32(f, entry(w, "Small") + 116, 200); }, OLE_ERR_DAMAGED},
+        {"small: a stream in a file without small depot",
+         [](Bytes& f, const CfbWriter&) { Set32(f, 0x3C, OLE_END_OF_CHAIN); }, OLE_ERR_DAMAGED},
     };
     for (const Damage& c : cases) {
         CfbWriter w;
@@ -287,11 +299,10 @@ TEST_F(ColeTest, PathsAndEntryKinds) {
         int code;
     };
     const Case cases[] = {
-        {"/Workbook", OLE_ERR_NOT_FOUND},        {"Book", OLE_ERR_BAD_PATH},
-        {"/Book/x", OLE_ERR_PATH_NOT_STORAGE},   {"/Dir", OLE_ERR_NOT_STREAM},
-        {"/Dir/Inner", OLE_ERR_NOT_FOUND},       {"/Dir/Book", OLE_ERR_NOT_FOUND},
-        {"/", OLE_ERR_NOT_FOUND},                {"/book", OLE_ERR_NOT_FOUND},
-        {"/Boo", OLE_ERR_NOT_FOUND},             {"/Books", OLE_ERR_NOT_FOUND},
+        {"/Workbook", OLE_ERR_NOT_FOUND}, {"Book", OLE_ERR_BAD_PATH},        {"/Book/x", OLE_ERR_PATH_NOT_STORAGE},
+        {"/Dir", OLE_ERR_NOT_STREAM},     {"/Dir/Inner", OLE_ERR_NOT_FOUND}, {"/Dir/Book", OLE_ERR_NOT_FOUND},
+        {"/", OLE_ERR_NOT_FOUND},         {"/book", OLE_ERR_NOT_FOUND},      {"/Boo", OLE_ERR_NOT_FOUND},
+        {"/Books", OLE_ERR_NOT_FOUND},
     };
     for (const Case& c : cases) {
         code = 0;
@@ -323,10 +334,18 @@ TEST_F(ColeTest, SeekModesAndLimits) {
         long position;  // afterwards
     };
     const Case cases[] = {
-        {100, OLE_SEEK_SET, 0, 100},         {50, OLE_SEEK_FORWARD, 0, 150},   {20, OLE_SEEK_BACKWARD, 0, 130},
-        {10, OLE_SEEK_FROM_END, 0, 4990},    {5000, OLE_SEEK_SET, 0, 5000},    {5001, OLE_SEEK_SET, 19, 5000},
-        {-1, OLE_SEEK_SET, 19, 5000},        {1, OLE_SEEK_FORWARD, 19, 5000},  {5001, OLE_SEEK_BACKWARD, 19, 5000},
-        {5001, OLE_SEEK_FROM_END, 19, 5000}, {0, 7, 20, 5000},                 {4999, OLE_SEEK_BACKWARD, 0, 1},
+        {100, OLE_SEEK_SET, 0, 100},
+        {50, OLE_SEEK_FORWARD, 0, 150},
+        {20, OLE_SEEK_BACKWARD, 0, 130},
+        {10, OLE_SEEK_FROM_END, 0, 4990},
+        {5000, OLE_SEEK_SET, 0, 5000},
+        {5001, OLE_SEEK_SET, 19, 5000},
+        {-1, OLE_SEEK_SET, 19, 5000},
+        {1, OLE_SEEK_FORWARD, 19, 5000},
+        {5001, OLE_SEEK_BACKWARD, 19, 5000},
+        {5001, OLE_SEEK_FROM_END, 19, 5000},
+        {0, 7, 20, 5000},
+        {4999, OLE_SEEK_BACKWARD, 0, 1},
     };
     for (const Case& c : cases) {
         code = 0;

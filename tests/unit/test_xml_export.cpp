@@ -53,8 +53,8 @@ struct XmlExportTest : ::testing::Test {
         return &p.Parts[p.PartCount++];
     }
     VoSolutionLayout* AddLayout() {
-        VO_DYNAMIC_ARRAY_CHECK_SIZE(p.SolutionLayouts, p.SolutionLayoutCount, p.SolutionLayoutSize,
-                                    VoSolutionLayout, 1);
+        VO_DYNAMIC_ARRAY_CHECK_SIZE(p.SolutionLayouts, p.SolutionLayoutCount, p.SolutionLayoutSize, VoSolutionLayout,
+                                    1);
         return &p.SolutionLayouts[p.SolutionLayoutCount++];
     }
     VoSolutionPart* AddSolutionPart(int partIndex, int layout, double x, double y, double xl, double yl, int type) {
@@ -316,7 +316,7 @@ TEST_F(XmlExportTest, SolutionIndicesOutsideTheArraysAreNotFollowed) {
     VoSolutionLayout* lay = AddLayout();
     lay->BasePartNo = 5;  // no such base part
     lay->PartNo = 0;
-    lay->PartCount = 9;  // more than there are
+    lay->PartCount = 9;                             // more than there are
     AddSolutionPart(3, 0, 0, 0, 1, 1, VO_SP_PART);  // no such part
     std::string xml = ExportToString(&p, false);
     EXPECT_NE(xml.find("\t<SolutionLayout No='0' BasePartNo='-1' LayoutCount='0' PartNo='0' PartCount='9' "),
@@ -349,11 +349,9 @@ TEST_F(XmlExportTest, SettingsConditions) {
              s.RestRangeYL = 0;
          },
          1, 7, "<Settings TimeLimit='0' RestRangeXL='300' RestRangeYL='0' />\n"},
-        {"first cut direction code 1 writes 0",
-         [](VoSettings& s) { s.FirstCutDirectionAngle = 1; }, 1, 7,
+        {"first cut direction code 1 writes 0", [](VoSettings& s) { s.FirstCutDirectionAngle = 1; }, 1, 7,
          "<Settings TimeLimit='0' FirstCutDirectionAngle='0' />\n"},
-        {"first cut direction code 2 writes 90",
-         [](VoSettings& s) { s.FirstCutDirectionAngle = 2; }, 1, 7,
+        {"first cut direction code 2 writes 90", [](VoSettings& s) { s.FirstCutDirectionAngle = 2; }, 1, 7,
          "<Settings TimeLimit='0' FirstCutDirectionAngle='90' />\n"},
         {"every cutting attribute in order",
          [](VoSettings& s) {
@@ -446,7 +444,9 @@ TEST_F(XmlExportTest, PartAttributeConditions) {
 
 TEST_F(XmlExportTest, HostileTextsAreEscapedAndControlBytesDropped) {
     FillCuttingInput();
-    const char* hostile = "a'b\"c<d>e&f\x01g\x1fh\ti\x0a" "j\x0dk\xe4l";
+    const char* hostile =
+        "a'b\"c<d>e&f\x01g\x1fh\ti\x0a"
+        "j\x0dk\xe4l";
     VO_COPY(p.ProjectName, hostile);
     VO_COPY(p.Customer.Street, hostile);
     VO_COPY(p.Parts[0].Material, "' /><Evil x='1");

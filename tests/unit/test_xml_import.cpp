@@ -73,8 +73,9 @@ TEST_F(XmlImportTest, ReadsTheCasesOfTheTable) {
         std::function<void(const CurProject&)> check;
     } cases[] = {
         {"no Mode: parts read, base parts not",
-         ProjectXml("Type='7'", "<Parts Count='1'><Part No='1' Count='2' XL='100' YL='50' /></Parts>"
-                                "<Panels><Panel Count='1' XL='2000' YL='1000' /></Panels>"),
+         ProjectXml("Type='7'",
+                    "<Parts Count='1'><Part No='1' Count='2' XL='100' YL='50' /></Parts>"
+                    "<Panels><Panel Count='1' XL='2000' YL='1000' /></Panels>"),
          [](const CurProject& q) {
              EXPECT_EQ(q.OptMode, 0);
              EXPECT_EQ(q.OptType, 7);
@@ -82,8 +83,9 @@ TEST_F(XmlImportTest, ReadsTheCasesOfTheTable) {
              EXPECT_EQ(q.BasePartCount, 0u);
          }},
         {"an element of another name after a Part is a part too; comments are skipped",
-         ProjectXml("Mode='1'", "<Parts><!-- c --><Part No='1' Count='1' XL='10' YL='10' /><!-- c -->"
-                                "<Other No='2' Count='3' XL='20' YL='30' /></Parts>"),
+         ProjectXml("Mode='1'",
+                    "<Parts><!-- c --><Part No='1' Count='1' XL='10' YL='10' /><!-- c -->"
+                    "<Other No='2' Count='3' XL='20' YL='30' /></Parts>"),
          [](const CurProject& q) {
              ASSERT_EQ(q.PartCount, 2u);
              EXPECT_EQ(q.Parts[1].No, 2);
@@ -91,9 +93,10 @@ TEST_F(XmlImportTest, ReadsTheCasesOfTheTable) {
              EXPECT_EQ(q.Parts[1].YL, 30);
          }},
         {"base parts with Count 0 or none are unlimited; cutting parts with Count 0 are left out",
-         ProjectXml("Mode='1'", "<Parts><Part Count='0' XL='10' YL='10' /><Part Count='1' XL='10' YL='10' /></Parts>"
-                                "<Panels><Panel Count='0' XL='2000' YL='1000' /><Panel XL='1000' YL='500' />"
-                                "<Panel Count='3' XL='500' YL='500' /></Panels>"),
+         ProjectXml("Mode='1'",
+                    "<Parts><Part Count='0' XL='10' YL='10' /><Part Count='1' XL='10' YL='10' /></Parts>"
+                    "<Panels><Panel Count='0' XL='2000' YL='1000' /><Panel XL='1000' YL='500' />"
+                    "<Panel Count='3' XL='500' YL='500' /></Panels>"),
          [](const CurProject& q) {
              EXPECT_EQ(q.PartCount, 1u);
              ASSERT_EQ(q.BasePartCount, 3u);
@@ -102,8 +105,9 @@ TEST_F(XmlImportTest, ReadsTheCasesOfTheTable) {
              EXPECT_EQ(q.BaseParts[2].Count, 3);
          }},
         {"BaseParts are tried first, an empty BaseParts falls back to Panels",
-         ProjectXml("Mode='1'", "<BaseParts Count='0'></BaseParts>"
-                                "<Panels><Panel Count='1' XL='2000' YL='1000' ZL='19' /></Panels>"),
+         ProjectXml("Mode='1'",
+                    "<BaseParts Count='0'></BaseParts>"
+                    "<Panels><Panel Count='1' XL='2000' YL='1000' ZL='19' /></Panels>"),
          [](const CurProject& q) {
              ASSERT_EQ(q.BasePartCount, 1u);
              EXPECT_EQ(q.BaseParts[0].ZL, 19);
@@ -132,23 +136,23 @@ TEST_F(XmlImportTest, ReadsTheCasesOfTheTable) {
          ProjectXml("Mode='1'", "<Parts><Part Count='1' XL='100' YL='50' Margin='2' /></Parts>"),
          [](const CurProject& q) { EXPECT_EQ(q.Settings.MarginsGiven, 0); }},
         {"Turnable 1x gives 1, true gives 0; Turnable is not read for base parts",
-         ProjectXml("Mode='1'", "<Parts><Part Count='1' XL='1' YL='1' Turnable='1x' />"
-                                "<Part Count='1' XL='1' YL='1' Turnable='true' /></Parts>"
-                                "<Panels><Panel XL='2' YL='2' Turnable='1' /></Panels>"),
+         ProjectXml("Mode='1'",
+                    "<Parts><Part Count='1' XL='1' YL='1' Turnable='1x' />"
+                    "<Part Count='1' XL='1' YL='1' Turnable='true' /></Parts>"
+                    "<Panels><Panel XL='2' YL='2' Turnable='1' /></Panels>"),
          [](const CurProject& q) {
              ASSERT_EQ(q.PartCount, 2u);
              EXPECT_EQ(q.Parts[0].Turnable, 1);
              EXPECT_EQ(q.Parts[1].Turnable, 0);
              EXPECT_EQ(q.BaseParts[0].Turnable, 0);
          }},
-        {"Type outside 1 to 18 and Mode outside 1 and 2 are ignored",
-         ProjectXml("Mode='3' Type='19'", ""),
+        {"Type outside 1 to 18 and Mode outside 1 and 2 are ignored", ProjectXml("Mode='3' Type='19'", ""),
          [](const CurProject& q) {
              EXPECT_EQ(q.OptMode, 0);
              EXPECT_EQ(q.OptType, 0);
          }},
-        {"Type 0 is ignored",
-         ProjectXml("Mode='2' Type='0'", ""), [](const CurProject& q) { EXPECT_EQ(q.OptType, 0); }},
+        {"Type 0 is ignored", ProjectXml("Mode='2' Type='0'", ""),
+         [](const CurProject& q) { EXPECT_EQ(q.OptType, 0); }},
         {"header attributes and part attributes",
          ProjectXml("Mode='1' Type='12' No='42' ID='P-7' Name='Kitchen' Info='i' Comment='c' Status='3'",
                     "<Parts><Part No='3' ID='33' Count='2' XL='600.5' YL='400' ZL='19' Prio='2' Weight='1.5' "
@@ -188,10 +192,11 @@ TEST_F(XmlImportTest, ReadsTheCasesOfTheTable) {
              EXPECT_EQ(q.Parts[0].YL, 0);
          }},
         {"pallets: the pallet list, load and sheet height",
-         ProjectXml("Mode='2'", "<Parts><Part Count='0' XL='300' YL='200' ZL='100' MaxHeight='9' /></Parts>"
-                                "<Panels><Panel XL='1' YL='1' /></Panels>"
-                                "<Pallets><Pallet Count='4' XL='1200' YL='800' MaxHeight='1800' "
-                                "SheetHeight='2' /></Pallets>"),
+         ProjectXml("Mode='2'",
+                    "<Parts><Part Count='0' XL='300' YL='200' ZL='100' MaxHeight='9' /></Parts>"
+                    "<Panels><Panel XL='1' YL='1' /></Panels>"
+                    "<Pallets><Pallet Count='4' XL='1200' YL='800' MaxHeight='1800' "
+                    "SheetHeight='2' /></Pallets>"),
          [](const CurProject& q) {
              ASSERT_EQ(q.PartCount, 1u);
              EXPECT_EQ(q.Parts[0].MaxHeight, 0);
@@ -249,8 +254,9 @@ TEST_F(XmlImportTest, ReadsTheCasesOfTheTable) {
              EXPECT_EQ(q.Settings.RestRangesGiven, 0);
          }},
         {"pallet settings: only the first seven are read",
-         ProjectXml("Mode='2'", "<Settings TimeLimit='3' FilterMinVolumeUsage='50' SawWidth='4' MaxCutDepth='2' "
-                                "AutoMode='1' />"),
+         ProjectXml("Mode='2'",
+                    "<Settings TimeLimit='3' FilterMinVolumeUsage='50' SawWidth='4' MaxCutDepth='2' "
+                    "AutoMode='1' />"),
          [](const CurProject& q) {
              EXPECT_EQ(q.Settings.TimeLimit, 3);
              EXPECT_EQ(q.Settings.FilterMinVolumeUsage, 50);
@@ -259,9 +265,12 @@ TEST_F(XmlImportTest, ReadsTheCasesOfTheTable) {
              EXPECT_EQ(q.Settings.AutoMode, 0);
          }},
         {"customer; texts cut to their field",
-         ProjectXml("Mode='1'", "<Customer No='5' FirstName='Ann' LastName='Smith' ID='K1' Phone='1' Fax='2' "
-                                "Street='" + std::string(80, 's') + "' Zip='3' State='4' Email='a@b.c' "
-                                "MobilePhone='5' Phone1='6' Comment='7' Info='8' />"),
+         ProjectXml("Mode='1'",
+                    "<Customer No='5' FirstName='Ann' LastName='Smith' ID='K1' Phone='1' Fax='2' "
+                    "Street='" +
+                        std::string(80, 's') +
+                        "' Zip='3' State='4' Email='a@b.c' "
+                        "MobilePhone='5' Phone1='6' Comment='7' Info='8' />"),
          [](const CurProject& q) {
              const VoCustomer& c = q.Customer;
              EXPECT_EQ(c.No, 5);
@@ -280,27 +289,55 @@ TEST_F(XmlImportTest, ReadsTheCasesOfTheTable) {
              EXPECT_STREQ(c.Info, "8");
          }},
         {"UTF-8 without a declaration is converted to ISO-8859-1",
-         ProjectXml("Mode='1' Name='K\xc3\xbc" "che \xe2\x82\xac'", "<Parts><Part Count='1' XL='1' YL='1' "
-                    "Material='Eiche ge\xc3\xb6lt &amp; &#228;' /></Parts>", ""),
+         ProjectXml("Mode='1' Name='K\xc3\xbc"
+                    "che \xe2\x82\xac'",
+                    "<Parts><Part Count='1' XL='1' YL='1' "
+                    "Material='Eiche ge\xc3\xb6lt &amp; &#228;' /></Parts>",
+                    ""),
          [](const CurProject& q) {
-             EXPECT_STREQ(q.ProjectName, "K\xfc" "che EUR");
+             EXPECT_STREQ(q.ProjectName,
+                          "K\xfc"
+                          "che EUR");
              ASSERT_EQ(q.PartCount, 1u);
              EXPECT_STREQ(q.Parts[0].Material, "Eiche ge\xf6lt & \xe4");
          }},
         {"declared UTF-8 is converted; the byte order mark is skipped",
-         ProjectXml("Mode='1' Name='Gr\xc3\xb6\xc3\x9f" "e'", "", "\xef\xbb\xbf<?xml version='1.0' encoding='utf-8' ?>\n"),
-         [](const CurProject& q) { EXPECT_STREQ(q.ProjectName, "Gr\xf6\xdf" "e"); }},
+         ProjectXml("Mode='1' Name='Gr\xc3\xb6\xc3\x9f"
+                    "e'",
+                    "", "\xef\xbb\xbf<?xml version='1.0' encoding='utf-8' ?>\n"),
+         [](const CurProject& q) {
+             EXPECT_STREQ(q.ProjectName,
+                          "Gr\xf6\xdf"
+                          "e");
+         }},
         {"declared ISO-8859-1 keeps its bytes",
-         ProjectXml("Mode='1' Name='K\xfc" "che &#228;'", ""),
-         [](const CurProject& q) { EXPECT_STREQ(q.ProjectName, "K\xfc" "che \xe4"); }},
+         ProjectXml("Mode='1' Name='K\xfc"
+                    "che &#228;'",
+                    ""),
+         [](const CurProject& q) {
+             EXPECT_STREQ(q.ProjectName,
+                          "K\xfc"
+                          "che \xe4");
+         }},
         {"ISO-8859-1 without a declaration keeps its bytes",
-         ProjectXml("Mode='1' Name='K\xfc" "che &#228;'", "", ""),
-         [](const CurProject& q) { EXPECT_STREQ(q.ProjectName, "K\xfc" "che \xe4"); }},
+         ProjectXml("Mode='1' Name='K\xfc"
+                    "che &#228;'",
+                    "", ""),
+         [](const CurProject& q) {
+             EXPECT_STREQ(q.ProjectName,
+                          "K\xfc"
+                          "che \xe4");
+         }},
         {"UTF-8 bytes under a declared ISO-8859-1 are taken as they are",
-         ProjectXml("Mode='1' Name='K\xc3\xbc" "che'", ""),
-         [](const CurProject& q) { EXPECT_STREQ(q.ProjectName, "K\xc3\xbc" "che"); }},
-        {"texts are cut to 249 bytes",
-         ProjectXml("Mode='1' Info='" + std::string(400, 'i') + "'", ""),
+         ProjectXml("Mode='1' Name='K\xc3\xbc"
+                    "che'",
+                    ""),
+         [](const CurProject& q) {
+             EXPECT_STREQ(q.ProjectName,
+                          "K\xc3\xbc"
+                          "che");
+         }},
+        {"texts are cut to 249 bytes", ProjectXml("Mode='1' Info='" + std::string(400, 'i') + "'", ""),
          [](const CurProject& q) { EXPECT_EQ(std::string(q.Info), std::string(VO_TEXT_LEN - 1, 'i')); }},
     };
     for (const Case& c : cases) {
@@ -327,8 +364,7 @@ TEST_F(XmlImportTest, RefusesFilesThatAreNoProject) {
         std::string xml;
         const char* error;
     } cases[] = {
-        {"no Project element", "<?xml version='1.0' ?>\n<Order Mode='1'><Project /></Order>\n",
-         "No Project element"},
+        {"no Project element", "<?xml version='1.0' ?>\n<Order Mode='1'><Project /></Order>\n", "No Project element"},
         {"Project only as a comment", "<!--Project--><Other />", "No Project element"},
         {"not well-formed", "<Project Mode='1'><Parts></Project>", nullptr},
         {"empty file", "", nullptr},

@@ -34,7 +34,7 @@ struct XlsCell {
     uint16_t xf;
     uint16_t type;  // record opcode, or XLS_FORMULA_NUMBER / XLS_FORMULA_BOOL
     XlsString text;
-    int colSpan;    // merged cells are not applied: always 0
+    int colSpan;  // merged cells are not applied: always 0
 };
 
 struct XlsSheet {
@@ -66,16 +66,16 @@ struct XlsBook {
     unsigned char* record;  // XLS_RECORD_BUFFER bytes, or more for the shared strings
     size_t recordSize;      // bytes held
     size_t recordCapacity;
-    uint16_t opcode;        // the record being continued
-    size_t* continues;      // offsets in record where a CONTINUE record began
+    uint16_t opcode;    // the record being continued
+    size_t* continues;  // offsets in record where a CONTINUE record began
     size_t continueCount, continueCapacity;
 
     XlsSheet** sheets;
     int sheetCapacity;
     int lastPage;
-    int sheetCounter;       // BOF records seen minus two: the first worksheet is 0
-    int extractPage;        // the one page converted
-    int namedSheets;        // sheet names taken from BOUNDSHEET records
+    int sheetCounter;  // BOF records seen minus two: the first worksheet is 0
+    int extractPage;   // the one page converted
+    int namedSheets;   // sheet names taken from BOUNDSHEET records
     XlsString** strings;
     int stringCount, stringCapacity;
     XlsFont* fonts;

@@ -148,19 +148,55 @@ bool XlsFormatNumber(const char* stored, int format, int date1904, char currency
     double x = std::strtod(stored, &end);
     if (end == stored || !std::isfinite(x)) return false;
     switch (format) {
-        case 0: std::snprintf(out, outSize, "%.15g", x); break;
-        case 1: std::snprintf(out, outSize, "%.0f", x); break;
-        case 2: std::snprintf(out, outSize, "%.2f", x); break;
-        case 3: case 37: case 38: Thousands(out, outSize, 0, x, false, currency); break;
-        case 4: case 39: case 40: case 41: case 43: Thousands(out, outSize, 2, x, false, currency); break;
-        case 5: case 6: case 42: Thousands(out, outSize, 0, x, true, currency); break;
-        case 7: case 8: Thousands(out, outSize, 2, x, true, currency); break;
-        case 9: std::snprintf(out, outSize, "%.0f%%", x * 100); break;
-        case 10: std::snprintf(out, outSize, "%.2f%%", x * 100); break;
-        case 11: std::snprintf(out, outSize, "%.2E", x); break;
-        case 12: Fraction(out, outSize, x, 9); break;
-        case 13: Fraction(out, outSize, x, 99); break;
-        case 14: case 15: case 16: case 17: {
+        case 0:
+            std::snprintf(out, outSize, "%.15g", x);
+            break;
+        case 1:
+            std::snprintf(out, outSize, "%.0f", x);
+            break;
+        case 2:
+            std::snprintf(out, outSize, "%.2f", x);
+            break;
+        case 3:
+        case 37:
+        case 38:
+            Thousands(out, outSize, 0, x, false, currency);
+            break;
+        case 4:
+        case 39:
+        case 40:
+        case 41:
+        case 43:
+            Thousands(out, outSize, 2, x, false, currency);
+            break;
+        case 5:
+        case 6:
+        case 42:
+            Thousands(out, outSize, 0, x, true, currency);
+            break;
+        case 7:
+        case 8:
+            Thousands(out, outSize, 2, x, true, currency);
+            break;
+        case 9:
+            std::snprintf(out, outSize, "%.0f%%", x * 100);
+            break;
+        case 10:
+            std::snprintf(out, outSize, "%.2f%%", x * 100);
+            break;
+        case 11:
+            std::snprintf(out, outSize, "%.2E", x);
+            break;
+        case 12:
+            Fraction(out, outSize, x, 9);
+            break;
+        case 13:
+            Fraction(out, outSize, x, 99);
+            break;
+        case 14:
+        case 15:
+        case 16:
+        case 17: {
             Date d = SerialDate(x, date1904);
             const char* month = kMonths[d.month - 1];
             if (format == 14) std::snprintf(out, outSize, "%d-%d-%02d", d.month, d.day, d.year);
@@ -169,8 +205,12 @@ bool XlsFormatNumber(const char* stored, int format, int date1904, char currency
             if (format == 17) std::snprintf(out, outSize, "%s-%02d", month, d.year);
             break;
         }
-        case 18: ClockTime(out, outSize, DayTime(x, 30), false); break;
-        case 19: ClockTime(out, outSize, DayTime(x, 0.5), true); break;
+        case 18:
+            ClockTime(out, outSize, DayTime(x, 30), false);
+            break;
+        case 19:
+            ClockTime(out, outSize, DayTime(x, 0.5), true);
+            break;
         case 20: {
             Time t = DayTime(x, 30);
             std::snprintf(out, outSize, "%d:%02d", t.hours, t.minutes);
@@ -208,7 +248,9 @@ bool XlsFormatNumber(const char* stored, int format, int date1904, char currency
             std::snprintf(out, outSize, "%02d:%02d.%01d", t.minutes, t.seconds, t.tenths);
             break;
         }
-        case 49: std::snprintf(out, outSize, "%g", x); break;
+        case 49:
+            std::snprintf(out, outSize, "%g", x);
+            break;
         default: {  // built-in formats without a text form of their own
             long whole;
             if (IsIntegerText(stored, &whole))

@@ -55,7 +55,7 @@ XlsString TextOf(const char* text) { return Text8(reinterpret_cast<const unsigne
 
 XlsString CopyString(const XlsString& from) {
     XlsString s = from.encoding == XLS_UTF16 ? TextUtf16(from.bytes, size_t(from.length) / 2)
-                                              : Text8(from.bytes, size_t(from.length));
+                                             : Text8(from.bytes, size_t(from.length));
     if (s.bytes && from.runCount > 0) {
         s.runs = static_cast<unsigned char*>(std::malloc(size_t(from.runCount) * 4));
         if (s.runs) {
@@ -149,14 +149,22 @@ void SetCell(XlsBook* b, int row, int col, uint16_t xf, uint16_t type, XlsString
 
 const char* ErrorText(int value) {
     switch (value) {
-        case 0: return "#NULL!";
-        case 7: return "#DIV/0!";
-        case 15: return "#VALUE!";
-        case 23: return "#REF!";
-        case 29: return "#NAME?";
-        case 36: return "#NUM!";
-        case 42: return "#N/A";
-        default: return "#ERR";
+        case 0:
+            return "#NULL!";
+        case 7:
+            return "#DIV/0!";
+        case 15:
+            return "#VALUE!";
+        case 23:
+            return "#REF!";
+        case 29:
+            return "#NAME?";
+        case 36:
+            return "#NUM!";
+        case 42:
+            return "#N/A";
+        default:
+            return "#ERR";
     }
 }
 const char* BoolErrText(int value, int kind) {
@@ -216,8 +224,13 @@ void HandleFont(XlsBook* b, const unsigned char* d, size_t n) {
         return;
     XlsFont& f = b->fonts[b->fontCount++];
     int height = U16(d);
-    f.sizeClass = height >= 720 ? 7 : height >= 480 ? 6 : height >= 360 ? 5 : height >= 240 ? 4 : height >= 200 ? 3
-                : height >= 160 ? 2 : 1;
+    f.sizeClass = height >= 720   ? 7
+                  : height >= 480 ? 6
+                  : height >= 360 ? 5
+                  : height >= 240 ? 4
+                  : height >= 200 ? 3
+                  : height >= 160 ? 2
+                                  : 1;
     f.attributes = U16(d + 2);
     f.colour = U16(d + 4);
     f.weight = U16(d + 6);
@@ -278,9 +291,8 @@ void HandleWriteAccess(XlsBook* b, const unsigned char* d, size_t n) {
 // Adds a string to the shared string table; takes it in every case.
 void AddSharedString(XlsBook* b, XlsString s) {
     XlsString* entry = nullptr;
-    if (b->stringCount >= b->stringCapacity &&
-        !Grow(reinterpret_cast<void**>(&b->strings), &b->stringCapacity, kStringStart, sizeof(XlsString*),
-              &b->stringsFailed)) {
+    if (b->stringCount >= b->stringCapacity && !Grow(reinterpret_cast<void**>(&b->strings), &b->stringCapacity,
+                                                     kStringStart, sizeof(XlsString*), &b->stringsFailed)) {
         FreeString(&s);
         return;
     }
@@ -546,8 +558,12 @@ void XlsHandleRecord(XlsBook* b) {
                 SetCell(b, U16(d), U16(d + 2), n >= 6 ? U16(d + 4) : 0, XLS_PLACEHOLDER, TextOf("****Bool"));
             }
             break;
-        case 0x06: HandleFormula(b, d, n); break;
-        case 0x07: HandleString(b, d, n); break;
+        case 0x06:
+            HandleFormula(b, d, n);
+            break;
+        case 0x07:
+            HandleString(b, d, n);
+            break;
         case 0x08:  // ROW: empty cells for the row's column range
             if (n >= 6) {
                 int row = U16(d), last = U16(d + 4);
@@ -555,8 +571,12 @@ void XlsHandleRecord(XlsBook* b) {
                 for (int c = U16(d + 2); c < last; c++) SetCell(b, row, c, 0, op, TextOf(""), true);
             }
             break;
-        case 0x09: HandleBof(b, d, n); break;
-        case 0x18: HandleName(b, d, n); break;
+        case 0x09:
+            HandleBof(b, d, n);
+            break;
+        case 0x18:
+            HandleName(b, d, n);
+            break;
         case 0x21:  // ARRAY
             if (n >= 6) {
                 int lastRow = U16(d + 2), lastCol = d[5];
@@ -570,15 +590,21 @@ void XlsHandleRecord(XlsBook* b) {
         case 0x22:
             if (n >= 2) b->date1904 = U16(d);
             break;
-        case 0x31: HandleFont(b, d, n); break;
+        case 0x31:
+            HandleFont(b, d, n);
+            break;
         case 0x42:
             if (n >= 2) b->codePage = U16(d) == 1200 ? 0 : U16(d);
             break;
-        case 0x5C: HandleWriteAccess(b, d, n); break;
+        case 0x5C:
+            HandleWriteAccess(b, d, n);
+            break;
         case 0x7E:  // RK
             if (n >= 10) SetCell(b, U16(d), U16(d + 2), U16(d + 4), op, RkText(U32(d + 6), false));
             break;
-        case 0x85: HandleBoundSheet(b, d, n); break;
+        case 0x85:
+            HandleBoundSheet(b, d, n);
+            break;
         case 0xBD:  // MULRK: (XF, RK) pairs from the first column to the last
             if (n >= 6) {
                 int row = U16(d), first = U16(d + 2), last = U16(d + n - 2);
@@ -595,10 +621,17 @@ void XlsHandleRecord(XlsBook* b) {
                 SetCell(b, U16(d), U16(d + 2), U16(d + 4), op, Text8(d + 8, len < n - 8 ? len : n - 8));
             }
             break;
-        case 0xE0: HandleXf(b, d, n); break;
-        case 0xFC: HandleSst(b); break;
-        case 0xFD: HandleLabelSst(b, d, n); break;
-        default: break;  // BLANK, PALETTE, MULBLANK, MERGEDCELLS and others: nothing to keep
+        case 0xE0:
+            HandleXf(b, d, n);
+            break;
+        case 0xFC:
+            HandleSst(b);
+            break;
+        case 0xFD:
+            HandleLabelSst(b, d, n);
+            break;
+        default:
+            break;  // BLANK, PALETTE, MULBLANK, MERGEDCELLS and others: nothing to keep
     }
 }
 

@@ -193,10 +193,18 @@ bool OleSeekStream(OleStream* stream, long offset, int mode, int* err) {
     }
     long long size = stream->size, pos = stream->position, target = 0;
     switch (mode) {
-        case OLE_SEEK_SET: target = offset; break;
-        case OLE_SEEK_FORWARD: target = pos + offset; break;
-        case OLE_SEEK_BACKWARD: target = pos - offset; break;
-        default: target = size - offset; break;
+        case OLE_SEEK_SET:
+            target = offset;
+            break;
+        case OLE_SEEK_FORWARD:
+            target = pos + offset;
+            break;
+        case OLE_SEEK_BACKWARD:
+            target = pos - offset;
+            break;
+        default:
+            target = size - offset;
+            break;
     }
     if (offset < 0 || target < 0 || target > size) {
         OleSetError(err, OLE_ERR_SEEK_RANGE);
@@ -239,28 +247,60 @@ void OlePrintError(const char* prefix, int code) {
     std::fprintf(stderr, " errno=%d ", code);
     const char* text = nullptr;
     switch (code) {
-        case OLE_ERR_OPEN: text = "Cannot open the file\n"; break;
-        case OLE_ERR_READ: text = "Short read length returned...the file is probably corrupted\n"; break;
-        case OLE_ERR_NOT_OLE: text = "The file is not a OLE2 file\n"; break;
-        case OLE_ERR_DAMAGED: text = "The file has a short OLE2 header or it is not really an OLE2 file.\n"; break;
-        case OLE_ERR_NOT_STORAGE: text = "The OLE2 entry is not a substorage object\n"; break;
-        case OLE_ERR_BAD_STREAM: text = "The substorage object is not valid\n"; break;
-        case OLE_ERR_NOT_FOUND: text = "OLE2 object not found\n"; break;
-        case OLE_ERR_EOF: text = "End of stream object has been reached\n"; break;
-        case OLE_ERR_PATH_NOT_STORAGE: text = "cole - The OLE2 object searched for is not a substorage object\n"; break;
-        case OLE_ERR_BAD_PATH: text = "Illegal OLE object name\n"; break;
-        case OLE_ERR_NOT_STREAM: text = "The OLE2 object is not a stream\n"; break;
-        case OLE_ERR_SEEK_RANGE: text = "The seek offset is an illegal value\n"; break;
-        case OLE_ERR_SEEK_MODE: text = "The Seek Flag is not valid\n"; break;
-        case OLE_ERR_UNKNOWN: text = "An unknown error ocurred in the cole libary (might be a bug)\n"; break;
+        case OLE_ERR_OPEN:
+            text = "Cannot open the file\n";
+            break;
+        case OLE_ERR_READ:
+            text = "Short read length returned...the file is probably corrupted\n";
+            break;
+        case OLE_ERR_NOT_OLE:
+            text = "The file is not a OLE2 file\n";
+            break;
+        case OLE_ERR_DAMAGED:
+            text = "The file has a short OLE2 header or it is not really an OLE2 file.\n";
+            break;
+        case OLE_ERR_NOT_STORAGE:
+            text = "The OLE2 entry is not a substorage object\n";
+            break;
+        case OLE_ERR_BAD_STREAM:
+            text = "The substorage object is not valid\n";
+            break;
+        case OLE_ERR_NOT_FOUND:
+            text = "OLE2 object not found\n";
+            break;
+        case OLE_ERR_EOF:
+            text = "End of stream object has been reached\n";
+            break;
+        case OLE_ERR_PATH_NOT_STORAGE:
+            text = "cole - The OLE2 object searched for is not a substorage object\n";
+            break;
+        case OLE_ERR_BAD_PATH:
+            text = "Illegal OLE object name\n";
+            break;
+        case OLE_ERR_NOT_STREAM:
+            text = "The OLE2 object is not a stream\n";
+            break;
+        case OLE_ERR_SEEK_RANGE:
+            text = "The seek offset is an illegal value\n";
+            break;
+        case OLE_ERR_SEEK_MODE:
+            text = "The Seek Flag is not valid\n";
+            break;
+        case OLE_ERR_UNKNOWN:
+            text = "An unknown error ocurred in the cole libary (might be a bug)\n";
+            break;
         case OLE_ERR_MEMORY:
         case OLE_ERR_CLOSE:
         case OLE_ERR_WRITE:
         case OLE_ERR_DELETE:
         case OLE_ERR_TEMPNAME:
         case OLE_ERR_SEEK:
-        case OLE_ERR_SYSTEM: std::perror("cole"); return;
-        default: std::fprintf(stderr, "An unknown error %d ocurred in the cole libabry (might be a bug)\n", code); return;
+        case OLE_ERR_SYSTEM:
+            std::perror("cole");
+            return;
+        default:
+            std::fprintf(stderr, "An unknown error %d ocurred in the cole libabry (might be a bug)\n", code);
+            return;
     }
     std::fputs(text, stderr);
 }
@@ -276,7 +316,8 @@ void OleDumpBuffer(const void* buffer, const void* start, size_t length, const c
     }
     const unsigned char* m = static_cast<const unsigned char*>(buffer);
     unsigned from = unsigned(m - static_cast<const unsigned char*>(start));
-    if (title) std::printf("VERBOSE: %s (from 0x%08x length 0x%08x (%d)):\n", title, from, unsigned(length), int(length));
+    if (title)
+        std::printf("VERBOSE: %s (from 0x%08x length 0x%08x (%d)):\n", title, from, unsigned(length), int(length));
     for (size_t line = 0; line < length; line += 16) {
         size_t count = length - line < 16 ? length - line : 16;
         char chars[18];

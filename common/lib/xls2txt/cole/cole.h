@@ -12,28 +12,28 @@
 #include <cstdio>
 
 enum OleError {
-    OLE_ERR_MEMORY = 1,        // out of memory
-    OLE_ERR_OPEN = 2,          // a file cannot be opened or created
-    OLE_ERR_CLOSE = 3,         // a file cannot be closed
-    OLE_ERR_READ = 4,          // short read
-    OLE_ERR_WRITE = 5,         // write failure
-    OLE_ERR_DELETE = 6,        // a temporary file cannot be deleted
-    OLE_ERR_TEMPNAME = 7,      // no temporary name
-    OLE_ERR_SEEK = 8,          // seek failure
-    OLE_ERR_SYSTEM = 9,        // other system error
-    OLE_ERR_NOT_OLE = 10,      // not a compound document
-    OLE_ERR_DAMAGED = 11,      // damaged or truncated structure
-    OLE_ERR_NOT_STORAGE = 12,  // entry is not a storage
-    OLE_ERR_BAD_STREAM = 13,   // entry cannot be opened as a stream
-    OLE_ERR_NOT_FOUND = 14,    // path not found
-    OLE_ERR_EOF = 15,          // end of stream
+    OLE_ERR_MEMORY = 1,             // out of memory
+    OLE_ERR_OPEN = 2,               // a file cannot be opened or created
+    OLE_ERR_CLOSE = 3,              // a file cannot be closed
+    OLE_ERR_READ = 4,               // short read
+    OLE_ERR_WRITE = 5,              // write failure
+    OLE_ERR_DELETE = 6,             // a temporary file cannot be deleted
+    OLE_ERR_TEMPNAME = 7,           // no temporary name
+    OLE_ERR_SEEK = 8,               // seek failure
+    OLE_ERR_SYSTEM = 9,             // other system error
+    OLE_ERR_NOT_OLE = 10,           // not a compound document
+    OLE_ERR_DAMAGED = 11,           // damaged or truncated structure
+    OLE_ERR_NOT_STORAGE = 12,       // entry is not a storage
+    OLE_ERR_BAD_STREAM = 13,        // entry cannot be opened as a stream
+    OLE_ERR_NOT_FOUND = 14,         // path not found
+    OLE_ERR_EOF = 15,               // end of stream
     OLE_ERR_PATH_NOT_STORAGE = 16,  // a path component before a separator is not a storage
-    OLE_ERR_BAD_PATH = 17,     // path does not begin with "/"
-    OLE_ERR_NOT_STREAM = 18,   // entry is not a stream
-    OLE_ERR_SEEK_RANGE = 19,   // seek outside the stream
-    OLE_ERR_SEEK_MODE = 20,    // unknown seek mode
-    OLE_ERR_UNKNOWN = 21,      // any other internal failure
-    OLE_FOUND = 23,            // internal: a path walk found its entry
+    OLE_ERR_BAD_PATH = 17,          // path does not begin with "/"
+    OLE_ERR_NOT_STREAM = 18,        // entry is not a stream
+    OLE_ERR_SEEK_RANGE = 19,        // seek outside the stream
+    OLE_ERR_SEEK_MODE = 20,         // unknown seek mode
+    OLE_ERR_UNKNOWN = 21,           // any other internal failure
+    OLE_FOUND = 23,                 // internal: a path walk found its entry
 };
 
 constexpr int OLE_SECTOR_SIZE = 512;
@@ -47,37 +47,37 @@ constexpr int32_t OLE_NONE = -1;
 enum OleEntryType { OLE_TYPE_STORAGE = 1, OLE_TYPE_STREAM = 2, OLE_TYPE_ROOT = 5 };
 
 struct OleDirEntry {
-    char name[32];       // low byte of each UTF-16 character, at most 31
-    int type;            // OleEntryType, or anything else for an unknown entry
-    uint32_t size;       // stream size in bytes
-    int32_t next;        // next sibling in the row, OLE_NONE at its end
-    int32_t child;       // first child (storages and root), OLE_NONE when none
-    int32_t previous;    // left sibling as stored; folded into next at mount
-    int level;           // depth in the tree, root 0
-    uint32_t times[4];   // creation and modification time words
-    uint32_t start;      // first sector of the stream
-    int index;           // own position in the directory
+    char name[32];      // low byte of each UTF-16 character, at most 31
+    int type;           // OleEntryType, or anything else for an unknown entry
+    uint32_t size;      // stream size in bytes
+    int32_t next;       // next sibling in the row, OLE_NONE at its end
+    int32_t child;      // first child (storages and root), OLE_NONE when none
+    int32_t previous;   // left sibling as stored; folded into next at mount
+    int level;          // depth in the tree, root 0
+    uint32_t times[4];  // creation and modification time words
+    uint32_t start;     // first sector of the stream
+    int index;          // own position in the directory
 };
 
 struct OleFileSystem {
     OleDirEntry* entries;
     int entryCount;
-    int root;                   // always 0
-    uint32_t* bigDepot;         // sector allocation table
+    int root;            // always 0
+    uint32_t* bigDepot;  // sector allocation table
     uint32_t bigDepotCount;
-    uint32_t* smallDepot;       // small-sector allocation table, or null
+    uint32_t* smallDepot;  // small-sector allocation table, or null
     uint32_t smallDepotCount;
-    FILE* smallBlockFile;       // the root's stream, holding all small sectors
+    FILE* smallBlockFile;  // the root's stream, holding all small sectors
     char* smallBlockFileName;
     uint32_t smallBlockSize;
     FILE* input;
     uint64_t inputSize;
-    uint32_t sectorCount;       // sectors present (wholly or partly) in the file
+    uint32_t sectorCount;  // sectors present (wholly or partly) in the file
 };
 
 struct OleStream {
     int entry;
-    FILE* file;       // the stream's bytes, open for reading
+    FILE* file;  // the stream's bytes, open for reading
     char* fileName;
     uint32_t size;
     uint32_t position;

@@ -118,8 +118,8 @@ bool ReadDepot(OleFileSystem* fs, const unsigned char* header, int* err) {
     uint32_t depotCount = Le32(header + 0x2C);
     uint32_t extraStart = Le32(header + 0x44);
     uint32_t extraCount = Le32(header + 0x48);
-    if (uint64_t(depotCount) > kHeaderDepotSlots + uint64_t(kExtraSlots) * extraCount ||
-        depotCount > fs->sectorCount || depotCount == 0) {
+    if (uint64_t(depotCount) > kHeaderDepotSlots + uint64_t(kExtraSlots) * extraCount || depotCount > fs->sectorCount ||
+        depotCount == 0) {
         OleSetError(err, OLE_ERR_DAMAGED);
         return false;
     }
