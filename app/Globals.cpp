@@ -2,29 +2,17 @@
 
 #include <cstdio>
 
-VoPrintFn PrintFn = std::printf;
-VoProgressFn ProgressFn = nullptr;
-
-bool UseVerbose = false;
 bool UseStartViewer = false;
 bool UseHtml = false;
 bool UseHtmlPreview = false;
 bool UsePdf = false;
 bool UseXml = false;
 bool XmlSummaryOnly = false;
-bool CreateLogFile = false;
 bool BestCutMode = false;
 bool CExport = false;
-bool AutoAdd = false;
 int CmdOptType = 0;
 int CmdOptMode = 0;
-int Language = 2;
 int LabelIndex = -1;
-int MaxLoops = -1;
-char LogFileName[VO_TEXT_LEN];
-char TraceFileName[VO_TEXT_LEN];
-char TestDir[VO_TEXT_LEN];
-char PalTestDir[VO_TEXT_LEN];
 char OutputName[VO_TEXT_LEN];
 
 void ResetGlobals() {

@@ -7,6 +7,7 @@
 
 #include "app/Globals.h"
 #include "opt/OptDispatch.h"
+#include "pallet/PalletLoading.h"
 #include "platform/Platform.h"
 #include "project/Utils.h"
 #include "project/XmlExport.h"
@@ -244,7 +245,7 @@ int WriteSolution(CurProject* project) {
     if (UseXml) WriteXmlSolution(project);
     if (UsePdf) {
         if (ReplaceExtension(OutputName, sizeof(OutputName), ".pdf"))
-            WritePdfOutputs(project, OutputName);
+            WritePdfOutputs(project, OutputName, UseStartViewer);
         else
             PrintFn("Output name too long for the PDF document: %s\n", OutputName);
     }

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "ProjectGenerator.h"
-#include "app/Globals.h"
+#include "project/RunState.h"
 #include "opt/BranchAndBound.h"
 #include "opt/OptDispatch.h"
 #include "opt/VoOpt.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "ProjectGenerator.h"
-#include "app/Globals.h"
+#include "project/RunState.h"
 #include "opt/OptDispatch.h"
 #include "opt/VoOpt.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/Globals.h"
+#include "project/RunState.h"
 #include "opt/BranchAndBound.h"
 #include "opt/OptDispatch.h"
 #include "opt/StripeHeuristic.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/Globals.h"
+#include "project/RunState.h"
 #include "opt/OptDispatch.h"
 
 namespace {

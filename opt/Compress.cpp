@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/Globals.h"
+#include "project/RunState.h"
 #include "opt/VoOpt.h"
 
 static int ClampCount(long long v) {

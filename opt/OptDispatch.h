@@ -12,5 +12,3 @@ int RunBranchAndBoundOptimizer(CurProject* project);
 int RunBestCut(CurProject* project);
 // Circle cutting: a VoOptCircle's Optimize with the project.
 int RunCircleOptimizer(CurProject* project);
-// Pallet loading.
-int OptimizePallets(CurProject* project);

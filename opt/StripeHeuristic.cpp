@@ -7,7 +7,7 @@
 #include <ctime>
 #include <vector>
 
-#include "app/Globals.h"
+#include "project/RunState.h"
 #include "opt/OptDispatch.h"
 
 int RunStripeOptimizer(CurProject* project) {

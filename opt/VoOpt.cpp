@@ -6,7 +6,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/Globals.h"
+#include "project/RunState.h"
 
 VoOpt::VoOpt() = default;
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/Globals.h"
+#include "project/RunState.h"
 #include "project/NumberFormat.h"
 #include "project/StringUtil.h"
 #include "project/Texts.h"

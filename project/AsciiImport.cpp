@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
+#include "project/RunState.h"
 #include "platform/Platform.h"
 #include "project/Encoding.h"
 #include "project/StringUtil.h"

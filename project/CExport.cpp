@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/Globals.h"
+#include "project/RunState.h"
 #include "project/NumberFormat.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/Globals.h"
+#include "project/RunState.h"
 #include "project/StringUtil.h"
 
 VoText VoTextTable[VoTxtCount] = {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
+#include "project/RunState.h"
 #include "platform/Platform.h"
 #include "project/StringUtil.h"
 

@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-#include "app/Globals.h"
+#include "project/RunState.h"
 #include "project/NumberFormat.h"
-#include "render/StatusText.h"
+#include "project/StatusText.h"
 
 namespace {
 

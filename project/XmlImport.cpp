@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Globals.h"
+#include "project/RunState.h"
 #include "project/Encoding.h"
 #include "project/StringUtil.h"
 

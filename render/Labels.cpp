@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/Globals.h"
+#include "project/RunState.h"
 #include "platform/Platform.h"
 #include "project/Texts.h"
 #include "project/Utils.h"

@@ -2,12 +2,12 @@
 // documents, and the labels of label-only mode.
 #include "render/RenderOutputs.h"
 
-#include "app/Globals.h"
+#include "project/RunState.h"
 #include "project/Utils.h"
 #include "render/Labels.h"
 #include "render/VoPDFCanvas.h"
 
-bool WritePdfOutputs(CurProject* project, const char* pdfPath) {
+bool WritePdfOutputs(CurProject* project, const char* pdfPath, bool openViewer) {
     if (project == nullptr || pdfPath == nullptr) return false;
     VoPDFCanvas canvas;
     canvas.Project = project;
@@ -17,7 +17,7 @@ bool WritePdfOutputs(CurProject* project, const char* pdfPath) {
     }
     VO_COPY(project->OutputDir, pdfPath);
     bool written = canvas.PrintSolution() == 1;
-    PrintLabels(&canvas, &project->LabelSettings, UseStartViewer, -1);
+    PrintLabels(&canvas, &project->LabelSettings, openViewer, -1);
     for (unsigned i = 0; i < project->PartCount; i++)
         PrintLabels(&canvas, &project->LabelSettings, false, static_cast<int>(i));
     if (!written) {
@@ -25,7 +25,7 @@ bool WritePdfOutputs(CurProject* project, const char* pdfPath) {
         return false;
     }
     PrintFn("PDF success: %s \n", pdfPath);
-    if (UseStartViewer) StartLocalViewer(pdfPath);
+    if (openViewer) StartLocalViewer(pdfPath);
     return true;
 }
 

@@ -5,11 +5,11 @@
 #include "project/Project.h"
 
 // The PDF step of the solution output: the solution document at pdfPath,
-// then all labels into one document (viewer as UseStartViewer), then one
+// then all labels into one document (viewer when openViewer), then one
 // label document per part (no viewer); prints "PDF success: %s \n" and opens
-// the viewer when asked. Sets OutputDir to pdfPath. False when the solution
+// the viewer when openViewer. Sets OutputDir to pdfPath. False when the solution
 // document could not be written.
-bool WritePdfOutputs(CurProject* project, const char* pdfPath);
+bool WritePdfOutputs(CurProject* project, const char* pdfPath, bool openViewer);
 // Label-only mode: labels of part partIndex (-1: all parts) into a document
 // named after baseName.
 bool WriteLabelsOnly(CurProject* project, const char* baseName, int partIndex, bool openViewer);

@@ -2,7 +2,7 @@
 // the fixed output set of a built-in test run.
 #include <cstdio>
 
-#include "app/Globals.h"
+#include "project/RunState.h"
 #include "platform/Platform.h"
 #include "project/AsciiExport.h"
 #include "render/Labels.h"

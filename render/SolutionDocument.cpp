@@ -8,7 +8,7 @@
 
 #include "project/Texts.h"
 #include "render/PalletPictures.h"
-#include "render/StatusText.h"
+#include "project/StatusText.h"
 #include "render/VoCanvas.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <utility>
 
-#include "app/Globals.h"
+#include "project/RunState.h"
 #include "platform/Platform.h"
 
 namespace {

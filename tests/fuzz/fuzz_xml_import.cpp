@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/Globals.h"
+#include "project/RunState.h"
 #include "platform/Platform.h"
 #include "project/XmlImport.h"
 

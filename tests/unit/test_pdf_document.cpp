@@ -43,7 +43,7 @@ bool Contains(const std::vector<std::string>& pages, const std::string& text) {
 
 TEST_F(PdfDocumentFixture, SolutionDocumentWithLayoutsFooterAndLabels) {
     std::string pdf = Path("kitchen.pdf");
-    ASSERT_TRUE(WritePdfOutputs(&project, pdf.c_str()));
+    ASSERT_TRUE(WritePdfOutputs(&project, pdf.c_str(), false));
     EXPECT_EQ(std::string(project.OutputDir), pdf);
 
     std::vector<std::string> pages = PdfPages(pdf);
@@ -79,7 +79,7 @@ TEST_F(PdfDocumentFixture, SolutionDocumentWithLayoutsFooterAndLabels) {
 TEST_F(PdfDocumentFixture, GermanDocument) {
     Language = 1;
     std::string pdf = Path("kitchen.pdf");
-    ASSERT_TRUE(WritePdfOutputs(&project, pdf.c_str()));
+    ASSERT_TRUE(WritePdfOutputs(&project, pdf.c_str(), false));
     std::vector<std::string> pages = PdfPages(pdf);
     ASSERT_FALSE(pages.empty());
     EXPECT_NE(pages[0].find("Seite 1"), std::string::npos);
@@ -92,7 +92,7 @@ TEST_F(PdfDocumentFixture, GermanDocument) {
 TEST_F(PdfDocumentFixture, InvalidProjectGetsTheErrorPage) {
     project.Status = VO_OPT_NO_BASEPARTS;
     std::string pdf = Path("kitchen.pdf");
-    ASSERT_TRUE(WritePdfOutputs(&project, pdf.c_str()));
+    ASSERT_TRUE(WritePdfOutputs(&project, pdf.c_str(), false));
     std::vector<std::string> pages = PdfPages(pdf);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_NE(pages[0].find("Error"), std::string::npos);
@@ -104,7 +104,7 @@ TEST_F(PdfDocumentFixture, InvalidProjectGetsTheErrorPage) {
 TEST_F(PdfDocumentFixture, UnwritableDocumentIsNoSuccess) {
     std::string pdf = Path("missing-dir/kitchen.pdf");
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(WritePdfOutputs(&project, pdf.c_str()));
+    EXPECT_FALSE(WritePdfOutputs(&project, pdf.c_str(), false));
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.find("PDF success"), std::string::npos);
     EXPECT_NE(out.find("Could not write the PDF document"), std::string::npos);

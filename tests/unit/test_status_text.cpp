@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "app/Globals.h"
-#include "render/StatusText.h"
+#include "project/StatusText.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/Globals.h"
+#include "platform/Output.h"
 #include "common/lib/xls2txt/XlsBook.h"
 #include "common/lib/xls2txt/cole/cole.h"
 #include "platform/Platform.h"

@@ -1,5 +1,5 @@
 // Texts of the status codes, in the current language.
-#include "render/StatusText.h"
+#include "project/StatusText.h"
 
 #include <cstdio>
 

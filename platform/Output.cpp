@@ -1,0 +1,7 @@
+#include "platform/Output.h"
+
+#include <cstdio>
+
+VoPrintFn PrintFn = std::printf;
+VoProgressFn ProgressFn = nullptr;
+bool UseVerbose = false;
