@@ -150,6 +150,7 @@ TEST_F(LayerTable, BoundRectangles) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        FreeProject(&p);
         ClearProject(&p);
         VoSolutionLayout* l = Layer(1, 100, c.boxes);
         int index = l->No;
@@ -159,9 +160,7 @@ TEST_F(LayerTable, BoundRectangles) {
         EXPECT_NEAR(r.OuterYL, c.outerY, 1e-9);
         EXPECT_NEAR(r.InnerXL, c.innerX, 1e-9);
         EXPECT_NEAR(r.InnerYL, c.innerY, 1e-9);
-        FreeProject(&p);
     }
-    ClearProject(&p);
 }
 
 TEST_F(LayerTable, InnerRectangleOfAPinwheelLeavesOutTheHole) {
