@@ -15,6 +15,34 @@ void* VoGrowArray(void* array, unsigned count, unsigned* capacity, size_t elemSi
     return grown;
 }
 
+VoSolutionPart* AppendSolutionPart(CurProject* p, const VoSolutionPart& part) {
+    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionParts, p->SolutionPartCount, p->SolutionPartSize, VoSolutionPart, 1);
+    VoSolutionPart* stored = &p->SolutionParts[p->SolutionPartCount++];
+    *stored = part;
+    return stored;
+}
+
+VoSolutionCut* AppendSolutionCut(CurProject* p, const VoSolutionCut& cut) {
+    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionCuts, p->SolutionCutCount, p->SolutionCutSize, VoSolutionCut, 1);
+    VoSolutionCut* stored = &p->SolutionCuts[p->SolutionCutCount++];
+    *stored = cut;
+    return stored;
+}
+
+VoSolutionLayout* AppendSolutionLayout(CurProject* p, const VoSolutionLayout& layout) {
+    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionLayouts, p->SolutionLayoutCount, p->SolutionLayoutSize, VoSolutionLayout, 1);
+    VoSolutionLayout* stored = &p->SolutionLayouts[p->SolutionLayoutCount++];
+    *stored = layout;
+    return stored;
+}
+
+VoSolutionPallet* AppendSolutionPallet(CurProject* p, const VoSolutionPallet& pallet) {
+    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionPallets, p->SolutionPalletCount, p->SolutionPalletSize, VoSolutionPallet, 1);
+    VoSolutionPallet* stored = &p->SolutionPallets[p->SolutionPalletCount++];
+    *stored = pallet;
+    return stored;
+}
+
 void CopyText(char* dst, size_t dstSize, const char* src) {
     if (dst == nullptr || dstSize == 0) return;
     if (src == nullptr) {

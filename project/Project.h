@@ -323,6 +323,13 @@ int FreeProject(CurProject* project);
 int CopyProject(CurProject* target, const CurProject* source, bool keepSolution, bool keepOrigParts);
 int CopySolution(CurProject* target, const CurProject* source, bool skipParts);
 
+// Append one record to the solution arrays (grown as needed) and answer the
+// stored copy; it stays valid until the next append to the same array.
+VoSolutionPart* AppendSolutionPart(CurProject* project, const VoSolutionPart& part);
+VoSolutionCut* AppendSolutionCut(CurProject* project, const VoSolutionCut& cut);
+VoSolutionLayout* AppendSolutionLayout(CurProject* project, const VoSolutionLayout& layout);
+VoSolutionPallet* AppendSolutionPallet(CurProject* project, const VoSolutionPallet& pallet);
+
 // Helpers behind the macros of built-in test cases and the test-case source
 // writer: append one base part or part with the given figures.
 void AddBasePartValues(CurProject* project, int count, double xl, double yl, double zl, const char* material);

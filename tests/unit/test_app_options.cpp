@@ -32,10 +32,7 @@ RunResult RunWith(std::vector<std::string> args) {
     return RunResult{status, Recorded, out};
 }
 
-struct OptionPass : ::testing::Test {
-    void SetUp() override { ResetGlobals(); }
-    void TearDown() override { ResetGlobals(); }
-};
+struct OptionPass : ::testing::Test {};
 
 TEST_F(OptionPass, TableOfOptions) {
     struct Case {

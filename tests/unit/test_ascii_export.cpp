@@ -19,7 +19,6 @@ namespace {
 struct ExportFixture : ::testing::Test {
     CurProject project, back;
     std::string path;
-    int savedLanguage = Language;
 
     void SetUp() override {
         ClearProject(&project);
@@ -34,7 +33,6 @@ struct ExportFixture : ::testing::Test {
         FreeProject(&project);
         FreeProject(&back);
         std::remove(path.c_str());
-        Language = savedLanguage;
     }
     std::string WriteAndLoad() {
         EXPECT_EQ(WriteAsciiProject(&project, path.c_str()), 1);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "ScratchDir.h"
 #include "app/Globals.h"
 #include "platform/Platform.h"
 #include "project/AsciiImport.h"
@@ -16,33 +17,18 @@ namespace {
 
 struct ImportFixture : ::testing::Test {
     CurProject project;
-    std::string dir;
-    int savedLanguage = Language;
+    ScratchDir scratch{"import"};
+    std::string dir = scratch.Path();
 
     void SetUp() override {
         ClearProject(&project);
-        std::string templ = std::string(PlatformTempDir()) + "/pellom-import-XXXXXX";
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir = templ;
+        ASSERT_TRUE(scratch.Made());
     }
-    void TearDown() override {
-        FreeProject(&project);
-        for (const std::string& f : files) std::remove(f.c_str());
-        rmdir((dir + "/sub.opt").c_str());
-        rmdir(dir.c_str());
-        Language = savedLanguage;
-        AutoAdd = false;
-    }
-    std::vector<std::string> files;
+    void TearDown() override { FreeProject(&project); }
 
     std::string Write(const std::string& name, const std::string& text) {
-        std::string path = dir + "/" + name;
-        FILE* f = std::fopen(path.c_str(), "wb");
-        EXPECT_NE(f, nullptr);
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-        files.push_back(path);
-        return path;
+        EXPECT_NE(scratch.Write(name, text), "") << name;
+        return scratch.Path(name);
     }
     int Import(const std::string& text, bool applyMargins = false, bool partsOnly = false) {
         FreeProject(&project);
@@ -131,6 +117,7 @@ TEST_F(ImportFixture, TextSettingsAndLanguage) {
         int language;
     } languages[] = {{"Language\ten\n", 2}, {"Language\tde\n", 1}, {"Language\tenglish\n", 1}, {"x\n", 1}};
     for (const auto& c : languages) {
+        SCOPED_TRACE(c.text);
         Language = 0;
         ASSERT_EQ(Import(c.text), 0);
         EXPECT_EQ(Language, c.language) << c.text;
@@ -310,7 +297,6 @@ TEST_F(ImportFixture, FailuresAndPartsOnly) {
     // A named pipe is refused at once instead of waiting for a writer.
     const std::string fifo = dir + "/pipe.opt";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    files.push_back(fifo);
     EXPECT_EQ(ImportAscii(&project, fifo.c_str(), true, false), 1);
     std::string longPath = dir + "/" + std::string(300, 'a') + ".opt";
     EXPECT_EQ(ImportAscii(&project, longPath.c_str(), true, false), 1);

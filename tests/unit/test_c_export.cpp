@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,24 +7,20 @@
 #include <sstream>
 #include <string>
 
+#include "ScratchDir.h"
 #include "project/CExport.h"
 
 namespace {
 
 struct CExportTest : ::testing::Test {
     CurProject p;
-    std::string dir;
+    ScratchDir scratch{"cexport"};
+    std::string dir = scratch.Path();
     void SetUp() override {
         ClearProject(&p);
-        char tmpl[] = "/tmp/pellom-cexport-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_TRUE(scratch.Made());
     }
-    void TearDown() override {
-        FreeProject(&p);
-        std::remove((dir + "/a.opt.c").c_str());
-        rmdir(dir.c_str());
-    }
+    void TearDown() override { FreeProject(&p); }
     std::string ReadOutput() {
         std::ifstream in(dir + "/a.opt.c", std::ios::binary);
         std::stringstream ss;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "RecordingCanvas.h"
+#include "SampleSolution.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ TEST_F(CanvasFixture, LayoutGridNumbers) {
         {"preset sizes stay", VO_MODE_CUT, 1, 1, 400, 300, 400, 300, 97, 270, 1},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         RecordingCanvas cv;
         project.OptMode = c.mode;
         cv.Project = &project;
@@ -129,27 +131,11 @@ struct LayoutFixture : CanvasFixture {
         canvas.DrawHeight = 500;
     }
     void AddPiece(double x, double y, double xl, double yl, int type, int part) {
-        VO_DYNAMIC_ARRAY_CHECK_SIZE(project.SolutionParts, project.SolutionPartCount, project.SolutionPartSize,
-                                    VoSolutionPart, 1);
-        VoSolutionPart& sp = project.SolutionParts[project.SolutionPartCount++];
-        sp = {};
-        sp.X = x;
-        sp.Y = y;
-        sp.XL = xl;
-        sp.YL = yl;
-        sp.Type = type;
-        sp.PartIndex = part;
+        AppendSolutionPart(&project, sample::PieceRecord(x, y, xl, yl, type, part));
         layout.PartCount++;
     }
     void AddCut(double x, double y, double length, int horizontal) {
-        VO_DYNAMIC_ARRAY_CHECK_SIZE(project.SolutionCuts, project.SolutionCutCount, project.SolutionCutSize,
-                                    VoSolutionCut, 1);
-        VoSolutionCut& c = project.SolutionCuts[project.SolutionCutCount++];
-        c = {};
-        c.X = x;
-        c.Y = y;
-        c.Length = length;
-        c.Horizontal = horizontal;
+        AppendSolutionCut(&project, sample::CutRecord(x, y, length, horizontal));
         layout.CutCount++;
     }
     VoSolutionLayout layout;

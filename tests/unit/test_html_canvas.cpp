@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "SampleSolution.h"
+#include "ScratchDir.h"
 #include "app/Globals.h"
 #include "platform/Platform.h"
 #include "project/Project.h"
@@ -57,26 +59,6 @@ Rgb PixelOf(const std::string& path, int x, int y) {
     return rgb;
 }
 
-void AddSolutionPart(CurProject* p, double x, double y, double xl, double yl, int partIndex, int type) {
-    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionParts, p->SolutionPartCount, p->SolutionPartSize, VoSolutionPart, 1);
-    VoSolutionPart& sp = p->SolutionParts[p->SolutionPartCount++];
-    sp.X = x;
-    sp.Y = y;
-    sp.XL = xl;
-    sp.YL = yl;
-    sp.PartIndex = partIndex;
-    sp.Type = type;
-}
-
-void AddCut(CurProject* p, double x, double y, double length, int horizontal) {
-    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionCuts, p->SolutionCutCount, p->SolutionCutSize, VoSolutionCut, 1);
-    VoSolutionCut& c = p->SolutionCuts[p->SolutionCutCount++];
-    c.X = x;
-    c.Y = y;
-    c.Length = length;
-    c.Horizontal = horizontal;
-}
-
 // A 2000 x 1000 panel: a part in its lower left quarter, a usable rest
 // beside it, the upper half left bare, one cut along x and one along y.
 void BuildLayoutProject(CurProject* p) {
@@ -87,12 +69,11 @@ void BuildLayoutProject(CurProject* p) {
     AddBasePartValues(p, 1, 2000, 1000, 19, "Birch");
     AddPartValues(p, 1, 1000, 500, 19, 0, "Birch");
     VO_COPY(p->Parts[0].Info, "Side");
-    AddSolutionPart(p, 0, 0, 1000, 500, 0, VO_SP_PART);
-    AddSolutionPart(p, 1000, 0, 1000, 500, -1, VO_SP_REST);
-    AddCut(p, 0, 500, 2000, 1);
-    AddCut(p, 1000, 0, 500, 0);
-    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionLayouts, p->SolutionLayoutCount, p->SolutionLayoutSize, VoSolutionLayout, 1);
-    VoSolutionLayout& l = p->SolutionLayouts[p->SolutionLayoutCount++];
+    AppendSolutionPart(p, sample::PieceRecord(0, 0, 1000, 500, VO_SP_PART, 0));
+    AppendSolutionPart(p, sample::PieceRecord(1000, 0, 1000, 500, VO_SP_REST, -1));
+    AppendSolutionCut(p, sample::CutRecord(0, 500, 2000, 1));
+    AppendSolutionCut(p, sample::CutRecord(1000, 0, 500, 0));
+    VoSolutionLayout& l = *AppendSolutionLayout(p, VoSolutionLayout{});
     l.BasePartNo = 0;
     l.LayoutCount = 1;
     l.PartNo = 0;
@@ -103,21 +84,15 @@ void BuildLayoutProject(CurProject* p) {
 }
 
 struct HtmlCanvasTest : ::testing::Test {
-    std::string dir;
+    ScratchDir scratch{"html"};
+    std::string dir = scratch.Path();
     CurProject project;
 
     void SetUp() override {
-        std::string tmpl = std::string(PlatformTempDir()) + "/pellom-html-XXXXXX";
-        char* made = mkdtemp(tmpl.data());
-        ASSERT_NE(made, nullptr);
-        dir = made;
+        ASSERT_TRUE(scratch.Made());
         BuildLayoutProject(&project);
     }
-    void TearDown() override {
-        FreeProject(&project);
-        const char* const argv[] = {"rm", "-rf", dir.c_str(), nullptr};
-        PlatformSpawnWait(argv);
-    }
+    void TearDown() override { FreeProject(&project); }
     std::string Path(const std::string& name) const { return dir + "/" + name; }
 
     // Opens a canvas on a page in the scratch directory.
@@ -165,6 +140,7 @@ TEST_F(HtmlCanvasTest, MarkupOfEachOperation) {
          "<td>&infin;"},
     };
     for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
         VoHTMLCanvas c;
         OpenCanvas(c, "m.html");
         k.call(c);
@@ -333,6 +309,7 @@ TEST_F(HtmlCanvasTest, NegativeCounterNamesOnePictureAfterThePage) {
     };
     const Case cases[] = {{"one.png", "one.png"}, {"two", "two.png"}};
     for (const Case& k : cases) {
+        SCOPED_TRACE(k.page);
         VoHTMLCanvas c;
         ASSERT_TRUE(SetCanvasOutputPath(&c, Path(k.page).c_str()));
         c.Project = &project;
@@ -355,6 +332,7 @@ TEST_F(HtmlCanvasTest, ImageSourceIsTheEncodedBaseName) {
         {"plain.png", "plain.png"},
     };
     for (const Case& k : cases) {
+        SCOPED_TRACE(k.path);
         char out[256];
         ASSERT_TRUE(HtmlImageSource(k.path, out, sizeof(out)));
         EXPECT_STREQ(out, k.src);
@@ -457,7 +435,6 @@ TEST_F(HtmlCanvasTest, TestOutputWritesPdfPageAndProject) {
     VO_COPY(TestDir, dir.c_str());
     WriteTestOutput(&project, "case2", false, nullptr);
     WriteTestOutput(&project, "", false, nullptr);
-    TestDir[0] = 0;
     EXPECT_EQ(ReadFile(Path("case2.html")).empty(), false);
     EXPECT_TRUE(ReadFile(Path(".html")).empty());
 }

@@ -6,6 +6,7 @@
 
 #include "PdfText.h"
 #include "SampleSolution.h"
+#include "ScratchDir.h"
 #include "app/Globals.h"
 #include "platform/Platform.h"
 #include "render/Labels.h"
@@ -42,23 +43,16 @@ TEST(LabelFileNameTest, ExtensionIsTheLastDotOfTheFileName) {
 struct LabelFixture : ::testing::Test {
     CurProject project;
     VoPDFCanvas canvas;
-    std::string dir;
+    ScratchDir scratch{"labels"};
+    std::string dir = scratch.Path();
     void SetUp() override {
-        ResetGlobals();
         ClearProject(&project);
         sample::Fill(&project);
-        char tmpl[] = "/tmp/pellom-labels-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_TRUE(scratch.Made());
         canvas.Project = &project;
         ASSERT_TRUE(SetCanvasOutputPath(&canvas, Path("job.pdf").c_str()));
     }
-    void TearDown() override {
-        FreeProject(&project);
-        ResetGlobals();
-        const char* argv[] = {"rm", "-rf", dir.c_str(), nullptr};
-        PlatformSpawnWait(argv);
-    }
+    void TearDown() override { FreeProject(&project); }
     std::string Path(const char* name) const { return dir + "/" + name; }
     bool Exists(const char* name) const { return PlatformFileExists(Path(name).c_str()); }
     // Seven pieces of part #2 in one layout used once.

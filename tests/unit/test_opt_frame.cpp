@@ -64,9 +64,7 @@ class RecordingOpt : public VoOpt {
 };
 
 void AddLayout(CurProject* p, int base, int count, std::vector<VoSolutionPart> pieces) {
-    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionLayouts, p->SolutionLayoutCount, p->SolutionLayoutSize, VoSolutionLayout, 1);
-    VoSolutionLayout& l = p->SolutionLayouts[p->SolutionLayoutCount];
-    l = VoSolutionLayout{};
+    VoSolutionLayout l{};
     l.No = static_cast<int>(p->SolutionLayoutCount);
     l.BasePartNo = base;
     l.LayoutCount = count;
@@ -74,11 +72,10 @@ void AddLayout(CurProject* p, int base, int count, std::vector<VoSolutionPart> p
     l.PartCount = static_cast<int>(pieces.size());
     l.CutNo = static_cast<int>(p->SolutionCutCount);
     for (VoSolutionPart s : pieces) {
-        s.LayoutNo = static_cast<int>(p->SolutionLayoutCount);
-        VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionParts, p->SolutionPartCount, p->SolutionPartSize, VoSolutionPart, 1);
-        p->SolutionParts[p->SolutionPartCount++] = s;
+        s.LayoutNo = l.No;
+        AppendSolutionPart(p, s);
     }
-    p->SolutionLayoutCount++;
+    AppendSolutionLayout(p, l);
 }
 
 VoSolutionPart Piece(int part, double x, double y, double xl, double yl, int type = VO_SP_PART) {
@@ -98,6 +95,7 @@ TEST(RunFrame, GroupsByMaterialAndWholeThickness) {
         size_t groups;
     } cases[] = {{18, 18.4, 1}, {18, 19, 2}, {18.9, 18.0, 1}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - std::data(cases)));
         ProjectFixture f;
         f.Base(1, 2000, 1000, c.z1, "oak");
         f.Base(1, 2000, 1000, c.z2, "oak");
@@ -203,7 +201,6 @@ TEST(Compression, ThreeEqualPartsAndALayoutSplit) {
     };
     UseVerbose = true;  // the verbose dumps of every step run too
     EXPECT_EQ(RunOptimizer(&opt, &f.p), 0);
-    UseVerbose = false;
     EXPECT_EQ(f.p.OrigParts, nullptr);
     EXPECT_EQ(f.p.OrigPartCount, 0u);
     ASSERT_EQ(f.p.PartCount, 3u);
@@ -243,6 +240,7 @@ TEST(Compression, WhichPartsMerge) {
         {600, 400, 10, false, false, "b", 0, false}, {600, 400, 10, false, false, "a", 2, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - std::data(cases)));
         ProjectFixture f;
         f.Part(1, 600, 400, 10, "a", c.turn1, "x");
         VoPart q{};
@@ -309,10 +307,7 @@ TEST(Compression, TwoSplitsOfOneLayoutKeepItsCuts) {
         AddLayout(p, 0, 4, {Piece(0, 0, 0, 400, 300), Piece(0, 0, 304, 400, 300)});
         AddLayout(p, 0, 1, {Piece(1, 0, 0, 900, 900)});
         VoSolutionCut cuts[] = {{0, 300, 400, 1, 0, 0}, {400, 0, 1000, 0, 0, 0}, {900, 0, 1000, 0, 1, 0}};
-        for (const VoSolutionCut& c : cuts) {
-            VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionCuts, p->SolutionCutCount, p->SolutionCutSize, VoSolutionCut, 1);
-            p->SolutionCuts[p->SolutionCutCount++] = c;
-        }
+        for (const VoSolutionCut& c : cuts) AppendSolutionCut(p, c);
         p->SolutionLayouts[0].CutCount = 2;
         p->SolutionLayouts[1].CutNo = 2;
         p->SolutionLayouts[1].CutCount = 1;
@@ -349,6 +344,7 @@ TEST(MissingParts, UsageRoundingAndBars) {
         {1000, 0, 1000, 0, 100.0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - std::data(cases)));
         ProjectFixture f;
         f.Base(2, c.baseXL, c.baseYL, 10, "a");
         f.Part(5, c.partXL, c.partYL, 10, "a");
@@ -385,10 +381,7 @@ TEST(MissingParts, CutLengthsAndZeroCountParts) {
     ASSERT_EQ(f.p.PartCount, 2u);
     AddLayout(&f.p, 0, 3, {Piece(0, 0, 0, 400, 500)});
     VoSolutionCut cuts[] = {{400, 0, 500, 0, 0, 0}, {0, 100, 50, 1, 0, 0}, {0, 0, 20, 1, 0, 0}};
-    for (const VoSolutionCut& c : cuts) {
-        VO_DYNAMIC_ARRAY_CHECK_SIZE(f.p.SolutionCuts, f.p.SolutionCutCount, f.p.SolutionCutSize, VoSolutionCut, 1);
-        f.p.SolutionCuts[f.p.SolutionCutCount++] = c;
-    }
+    for (const VoSolutionCut& c : cuts) AppendSolutionCut(&f.p, c);
     f.p.SolutionLayouts[0].CutCount = 3;
     VoOpt opt;
     opt.Project = &f.p;

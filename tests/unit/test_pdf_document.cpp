@@ -7,6 +7,7 @@
 
 #include "PdfText.h"
 #include "SampleSolution.h"
+#include "ScratchDir.h"
 #include "app/Globals.h"
 #include "platform/Platform.h"
 #include "render/RenderOutputs.h"
@@ -15,23 +16,14 @@ namespace {
 
 struct PdfDocumentFixture : ::testing::Test {
     CurProject project;
-    std::string dir;
+    ScratchDir scratch{"pdf"};
+    std::string dir = scratch.Path();
     void SetUp() override {
-        ResetGlobals();
         ClearProject(&project);
         sample::Fill(&project);
-        char tmpl[] = "/tmp/pellom-pdf-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_TRUE(scratch.Made());
     }
-    void TearDown() override {
-        FreeProject(&project);
-        ResetGlobals();
-        if (std::getenv("PELLOM_KEEP_PDF") == nullptr) {
-            const char* argv[] = {"rm", "-rf", dir.c_str(), nullptr};
-            PlatformSpawnWait(argv);
-        }
-    }
+    void TearDown() override { FreeProject(&project); }
     std::string Path(const char* name) const { return dir + "/" + name; }
 };
 

@@ -2,12 +2,11 @@
 // breaks, the text cursor, headings and the footer tag.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <string>
 
 #include "PdfText.h"
 #include "RecordingCanvas.h"
+#include "ScratchDir.h"
 #include "app/Globals.h"
 #include "render/VoPDFCanvas.h"
 
@@ -71,23 +70,16 @@ TEST(FooterTagTest, TagByAlgorithm) {
 struct PdfSurfaceFixture : ::testing::Test {
     CurProject project;
     VoPDFCanvas canvas;
-    std::string path;
+    ScratchDir scratch{"surface"};
+    std::string path = scratch.Path("surface.pdf");
     void SetUp() override {
-        ResetGlobals();
         ClearProject(&project);
         project.OptType = VO_OPT_STRIPE;
         canvas.Project = &project;
-        char tmpl[] = "/tmp/pellom-surface-XXXXXX.pdf";
-        int fd = mkstemps(tmpl, 4);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        path = tmpl;
+        ASSERT_NE(scratch.Write("surface.pdf", ""), "");
         ASSERT_TRUE(SetCanvasOutputPath(&canvas, path.c_str()));
     }
-    void TearDown() override {
-        std::remove(path.c_str());
-        FreeProject(&project);
-    }
+    void TearDown() override { FreeProject(&project); }
 };
 
 TEST_F(PdfSurfaceFixture, PageGeometryByPaper) {
@@ -100,6 +92,7 @@ TEST_F(PdfSurfaceFixture, PageGeometryByPaper) {
                  {3, 792, 28.3465, 28.3465},
                  {7, 595.276, 28.3465, 28.3465}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "paper " << c.paper);
         project.Paper = c.paper;
         ASSERT_EQ(canvas.Open(), 1);
         EXPECT_NEAR(canvas.PageWidth, c.width, 0.01) << c.paper;

@@ -48,6 +48,7 @@ TEST_F(ProjectFixture, CountRulesForPartsAndBaseParts) {
         {VO_MODE_CUT, 3, true, 1, 3},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - std::data(cases)));
         CurProject pr;
         ClearProject(&pr);
         pr.OptMode = c.mode;

@@ -13,7 +13,6 @@ struct ReportFixture : ::testing::Test {
     CurProject project;
     RecordingCanvas canvas;
     void SetUp() override {
-        ResetGlobals();
         ClearProject(&project);
         sample::Fill(&project);
         canvas.Project = &project;

@@ -12,6 +12,7 @@
 #include "app/RunProject.h"
 
 #include "RecordPrint.h"
+#include "ScratchDir.h"
 
 namespace {
 
@@ -20,21 +21,17 @@ const VoPrintFn Record = RecordPrint;
 
 struct RunFixture : ::testing::Test {
     CurProject project;
-    std::string dir;
+    ScratchDir scratch{"run"};
+    std::string dir = scratch.Path();
     void SetUp() override {
-        ResetGlobals();
         PrintFn = Record;
         Recorded.clear();
         ClearProject(&project);
-        char tmpl[] = "/tmp/pellom-run-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_TRUE(scratch.Made());
     }
     void TearDown() override {
         FreeProject(&project);
-        ResetGlobals();
-        std::string cmd = "rm -rf '" + dir + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        EXPECT_TRUE(scratch.Remove());
     }
     void Touch(const std::string& path) { std::ofstream(path) << "x"; }
 };
@@ -223,6 +220,7 @@ TEST_F(RunFixture, UndoMarginsGivesTheSizesBackExactly) {
         {VO_MODE_PALLET, false, 0.7, 2.2},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - std::data(cases)));
         CurProject p;
         ClearProject(&p);
         p.OptMode = c.mode;
@@ -284,6 +282,7 @@ TEST_F(RunFixture, ExtensionRules) {
         {"a.xmlopt", "a.xml"},    {"x.xml/a", "x.xml/a.xml"},
     };
     for (const XmlCase& c : xmlCases) {
+        SCOPED_TRACE(c.output);
         char out[250];
         ASSERT_TRUE(XmlSolutionName(c.output, out, sizeof(out))) << c.output;
         EXPECT_STREQ(out, c.xml);

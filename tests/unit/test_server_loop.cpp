@@ -9,29 +9,21 @@
 #include "app/RunMain.h"
 
 #include "RecordPrint.h"
+#include "ScratchDir.h"
 
 namespace {
 
 struct ServerLoop : ::testing::Test {
-    std::string dir;
+    ScratchDir scratch{"orders"};
+    std::string dir = scratch.Path();
     void SetUp() override {
-        ResetGlobals();
         PrintFn = RecordPrint;
         RecordedText().clear();
-        char tmpl[] = "/tmp/pellom-orders-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_TRUE(scratch.Made());
     }
-    void TearDown() override {
-        ResetGlobals();
-        std::string cmd = "rm -rf '" + dir + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-    }
-    void Write(const std::string& name, const std::string& text) { std::ofstream(dir + "/" + name) << text; }
-    bool Exists(const std::string& name) {
-        struct stat st {};
-        return lstat((dir + "/" + name).c_str(), &st) == 0;
-    }
+    void TearDown() override { EXPECT_TRUE(scratch.Remove()); }
+    void Write(const std::string& name, const std::string& text) { scratch.Write(name, text); }
+    bool Exists(const std::string& name) { return scratch.Exists(name); }
 };
 
 const char* kOrder =

@@ -24,11 +24,11 @@ TEST(StatusText, BothLanguages) {
         {10, "#10: Parts Width =0", "#10: Teile Breite =0"},
         {11, "#11: No solution found", "#11: Keine L\xF6sung gefunden"},
     };
-    const int saved = Language;
     CurProject project;
     ClearProject(&project);
     char buffer[VO_TEXT_LEN];
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "status " << c.status);
         project.Status = c.status;
         Language = 2;
         ASSERT_TRUE(GetStatusText(&project, buffer));
@@ -37,7 +37,6 @@ TEST(StatusText, BothLanguages) {
         ASSERT_TRUE(GetStatusText(&project, buffer));
         EXPECT_STREQ(buffer, c.german);
     }
-    Language = saved;
 }
 
 TEST(StatusText, NoTextCases) {

@@ -2,8 +2,6 @@
 // solution checker over generated projects.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "ProjectGenerator.h"
+#include "ScratchDir.h"
 #include "SolutionChecker.h"
 #include "app/Globals.h"
 #include "opt/LinearPrograms.h"
@@ -68,6 +67,7 @@ TEST(LinearPrograms, LenOptTable) {
         {0, 4, {Item(246, 0, 5)}, 0, {0}},
     };
     for (Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - std::data(cases)));
         std::vector<int> counts;
         EXPECT_DOUBLE_EQ(RunLenOpt(c.length, c.saw, c.items, &counts), c.result) << c.length << " " << c.items[0].XL;
         EXPECT_EQ(counts, c.counts);
@@ -172,6 +172,7 @@ TEST(StripeHeuristic, StripeMembershipRule) {
         {800, 300, true, false, 0, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - std::data(cases)));
         VoPart part{};
         part.XL = c.xl;
         part.YL = c.yl;
@@ -206,6 +207,7 @@ TEST(StripeHeuristic, RestsAndOffcuts) {
         {true, 0, 0, 450, 300, 1, VO_SP_OFFCUT},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - std::data(cases)));
         Runner r;
         VoPart part{};
         part.XL = 600;
@@ -242,24 +244,17 @@ TEST(StripeHeuristic, RestsAndOffcuts) {
 }
 
 TEST(StripeHeuristic, LogAppendsToTheLogFile) {
-    char path[] = "/tmp/pellom-log-XXXXXX";
-    int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    VO_COPY(LogFileName, path);
+    ScratchDir scratch("log");
+    const std::string path = scratch.Path("VoOpt.log");
+    ASSERT_NE(scratch.Write("VoOpt.log", ""), "");
+    VO_COPY(LogFileName, path.c_str());
     VoOptHeuristic opt;
     CreateLogFile = false;
     opt.Log("not logged %d\n", 1);
     CreateLogFile = true;
     opt.Log("first %d\n", 2);
     opt.Log("second %s\n", "line");
-    CreateLogFile = false;
-    LogFileName[0] = 0;
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "first 2\nsecond line\n");
-    std::remove(path);
+    EXPECT_EQ(ScratchDir::Read(path), "first 2\nsecond line\n");
 }
 
 TEST(StripeHeuristic, LimitedStockAndGroups) {
@@ -293,6 +288,7 @@ TEST(StripeHeuristic, FirstCutDirection) {
         {2800, 2070, 2, 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - std::data(cases)));
         Runner r;
         r.p.Settings.FirstCutDirectionAngle = c.angle;
         r.p.Settings.SawLimits.SawWidth = 4;

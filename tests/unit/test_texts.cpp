@@ -12,11 +12,6 @@
 
 namespace {
 
-struct LanguageGuard {
-    int saved = Language;
-    ~LanguageGuard() { Language = saved; }
-};
-
 TEST(TextTable, HasEveryEntryWithBothHalves) {
     ASSERT_EQ(VoTxtCount, 293);
     for (int i = 0; i < VoTxtCount; ++i) {
@@ -44,7 +39,6 @@ TEST(TextTable, HasEveryEntryWithBothHalves) {
 }
 
 TEST(TextTable, LocalTextFollowsLanguage) {
-    LanguageGuard guard;
     Language = 1;
     EXPECT_STREQ(LocalText(VoTxtHeight), "H&ouml;he");
     Language = 2;
@@ -54,7 +48,6 @@ TEST(TextTable, LocalTextFollowsLanguage) {
 }
 
 TEST(TextTable, LocalPlainTextIsDecodedOncePerLanguage) {
-    LanguageGuard guard;
     Language = 1;
     const char* first = LocalPlainText(VoTxtPaperSize);
     EXPECT_STREQ(first,

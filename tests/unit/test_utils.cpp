@@ -10,6 +10,7 @@
 #include "project/Utils.h"
 
 #include "RecordPrint.h"
+#include "ScratchDir.h"
 
 namespace {
 
@@ -17,26 +18,16 @@ std::string& Recorded = RecordedText();
 const VoPrintFn Record = RecordPrint;
 
 struct UtilsFixture : ::testing::Test {
-    std::string dir;
+    ScratchDir scratch{"utils"};
+    std::string dir = scratch.Path();
     void SetUp() override {
-        ResetGlobals();
         PrintFn = Record;
         Recorded.clear();
-        char tmpl[] = "/tmp/pellom-utils-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_TRUE(scratch.Made());
     }
-    void TearDown() override {
-        ResetGlobals();
-        std::string cmd = "rm -rf '" + dir + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-    }
-    std::string Write(const std::string& name, const std::string& text) {
-        std::string path = dir + "/" + name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-    bool Exists(const std::string& name) { return access((dir + "/" + name).c_str(), F_OK) == 0; }
+    void TearDown() override { EXPECT_TRUE(scratch.Remove()); }
+    std::string Write(const std::string& name, const std::string& text) { return scratch.Write(name, text); }
+    bool Exists(const std::string& name) { return scratch.Exists(name); }
 };
 
 TEST_F(UtilsFixture, DeleteFilesByPrefix) {

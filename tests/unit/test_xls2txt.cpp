@@ -357,11 +357,7 @@ TEST_F(XlsConvertTest, ASuccessfulConversionReplacesAnOlderFile) {
     ASSERT_EQ(g.size(), 512u);
     EXPECT_EQ(g[0][0], "new");
     // Renamed into place: no temporary file beside it, the usual permissions.
-    std::set<std::string> names;
-    DIR* d = opendir(Path("").c_str());
-    while (dirent* e = readdir(d)) names.insert(e->d_name);
-    closedir(d);
-    EXPECT_EQ(names, (std::set<std::string>{".", "..", "book.opt", "book.xls", "tmp"}));
+    EXPECT_EQ(Names(), (std::set<std::string>{"book.opt", "book.xls", "tmp"}));
     struct stat st;
     ASSERT_EQ(stat(Path("book.opt").c_str(), &st), 0);
     mode_t mask = umask(0);
@@ -431,9 +427,7 @@ TEST_F(XlsConvertTest, FailuresLeaveNoFileBehind) {
             EXPECT_EQ(Read(Path("book.opt")), older ? "old" : "") << c.what;
             EXPECT_EQ(TempFiles(), 0) << c.what;
             int files = 0;
-            DIR* d = opendir(Path("").c_str());
-            while (dirent* e = readdir(d)) files += std::string(e->d_name).rfind("book.opt.", 0) == 0;
-            closedir(d);
+            for (const std::string& name : Names()) files += name.rfind("book.opt.", 0) == 0;
             EXPECT_EQ(files, 0) << c.what;
         }
     }

@@ -260,6 +260,7 @@ TEST_F(ColeTest, DamagedStreamsFailToOpenWithTheirCode) {
          [](Bytes& f, const CfbWriter&) { Set32(f, 0x3C, OLE_END_OF_CHAIN); }, OLE_ERR_DAMAGED},
     };
     for (const Damage& c : cases) {
+        SCOPED_TRACE(c.what);
         CfbWriter w;
         w.AddStream("Big", Pattern(6000, 1));
         w.AddStream("Small", Pattern(300, 2));
@@ -377,6 +378,7 @@ TEST_F(ColeTest, ErrorTextsGoToStandardError) {
         {nullptr, 42, " errno=42 An unknown error 42 ocurred in the cole libabry (might be a bug)\n"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix);
         testing::internal::CaptureStderr();
         OlePrintError(c.prefix, c.code);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.text);

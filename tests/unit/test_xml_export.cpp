@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "SampleSolution.h"
 #include "app/Globals.h"
 #include "project/NumberFormat.h"
 #include "project/XmlExport.h"
@@ -36,14 +37,8 @@ void ExpectWellFormed(const std::string& xml) {
 
 struct XmlExportTest : ::testing::Test {
     CurProject p;
-    void SetUp() override {
-        ClearProject(&p);
-        ResetGlobals();
-    }
-    void TearDown() override {
-        FreeProject(&p);
-        ResetGlobals();
-    }
+    void SetUp() override { ClearProject(&p); }
+    void TearDown() override { FreeProject(&p); }
     VoPart* AddRaw(bool basePart) {
         if (basePart) {
             VO_DYNAMIC_ARRAY_CHECK_SIZE(p.BaseParts, p.BasePartCount, p.BasePartSize, VoPart, 1);
@@ -52,22 +47,11 @@ struct XmlExportTest : ::testing::Test {
         VO_DYNAMIC_ARRAY_CHECK_SIZE(p.Parts, p.PartCount, p.PartSize, VoPart, 1);
         return &p.Parts[p.PartCount++];
     }
-    VoSolutionLayout* AddLayout() {
-        VO_DYNAMIC_ARRAY_CHECK_SIZE(p.SolutionLayouts, p.SolutionLayoutCount, p.SolutionLayoutSize, VoSolutionLayout,
-                                    1);
-        return &p.SolutionLayouts[p.SolutionLayoutCount++];
-    }
+    VoSolutionLayout* AddLayout() { return AppendSolutionLayout(&p, VoSolutionLayout{}); }
     VoSolutionPart* AddSolutionPart(int partIndex, int layout, double x, double y, double xl, double yl, int type) {
-        VO_DYNAMIC_ARRAY_CHECK_SIZE(p.SolutionParts, p.SolutionPartCount, p.SolutionPartSize, VoSolutionPart, 1);
-        VoSolutionPart* sp = &p.SolutionParts[p.SolutionPartCount++];
-        sp->PartIndex = partIndex;
-        sp->LayoutNo = layout;
-        sp->X = x;
-        sp->Y = y;
-        sp->XL = xl;
-        sp->YL = yl;
-        sp->Type = type;
-        return sp;
+        VoSolutionPart sp = sample::PieceRecord(x, y, xl, yl, type, partIndex);
+        sp.LayoutNo = layout;
+        return AppendSolutionPart(&p, sp);
     }
     // A small kitchen order: one panel type, one part type.
     void FillCuttingInput() {
@@ -199,12 +183,7 @@ TEST_F(XmlExportTest, NoMergeTypeWritesDistanceAndSolutionSteps) {
     AddSolutionPart(0, 0, 0, 0, 600, 400, VO_SP_PART);
     AddSolutionPart(0, 0, 604.4, 0, 400, 600, VO_SP_PART)->Turned = 1;
     AddSolutionPart(-1, 0, 1008.8, 0, 1791.2, 2070, VO_SP_REST);
-    VO_DYNAMIC_ARRAY_CHECK_SIZE(p.SolutionCuts, p.SolutionCutCount, p.SolutionCutSize, VoSolutionCut, 1);
-    VoSolutionCut& cut = p.SolutionCuts[p.SolutionCutCount++];
-    cut.X = 600;
-    cut.Y = 0;
-    cut.Length = 2070;
-    cut.Horizontal = 0;
+    AppendSolutionCut(&p, sample::CutRecord(600, 0, 2070, 0));
     std::string xml = ExportToString(&p, false);
     EXPECT_EQ(xml, std::string(kHeader) +
                        "<Project Mode='1' Type='11' No='12' ID='P-1' Name='Kitchen' Status='0' Language='en' >\n"
@@ -279,10 +258,8 @@ TEST_F(XmlExportTest, PalletWalkFollowsPalletsAndTheirLayers) {
     AddSolutionPart(0, 0, 600, 0, 600, 400, VO_SP_PART);
     AddSolutionPart(0, 1, 0, 0, 600, 400, VO_SP_PART);
     AddSolutionPart(-1, 2, 0, 400, 1200, 400, VO_SP_OFFCUT);
-    VO_DYNAMIC_ARRAY_CHECK_SIZE(p.SolutionPallets, p.SolutionPalletCount, p.SolutionPalletSize, VoSolutionPallet, 1);
-    p.SolutionPallets[p.SolutionPalletCount++] = VoSolutionPallet{1, 0, 2, 1, 2, 0.5, 75, 30, 20, 0};
-    VO_DYNAMIC_ARRAY_CHECK_SIZE(p.SolutionPallets, p.SolutionPalletCount, p.SolutionPalletSize, VoSolutionPallet, 1);
-    p.SolutionPallets[p.SolutionPalletCount++] = VoSolutionPallet{2, 0, 1, 0, 1, 0.25, 50, 10, 0, 0};
+    AppendSolutionPallet(&p, VoSolutionPallet{1, 0, 2, 1, 2, 0.5, 75, 30, 20, 0});
+    AppendSolutionPallet(&p, VoSolutionPallet{2, 0, 1, 0, 1, 0.25, 50, 10, 0, 0});
     std::string xml = ExportToString(&p, false);
     size_t start = xml.find("<SolutionPallets ");
     ASSERT_NE(start, std::string::npos);
@@ -514,6 +491,7 @@ TEST_F(XmlExportTest, NumbersThatSixDigitsWouldChangeGetTheShortestExactForm) {
         {12345678901234567890.0, "1.2345678901234567e+19"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "value " << c.value);
         char buffer[40];
         int n = FormatNumberG(buffer, sizeof buffer, c.value);
         EXPECT_STREQ(buffer, c.text);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -7,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "ScratchDir.h"
 #include "app/Globals.h"
 #include "project/XmlExport.h"
 #include "project/XmlImport.h"
@@ -27,24 +27,16 @@ int CapturePrint(const char* format, ...) {
 
 struct XmlImportTest : ::testing::Test {
     CurProject p;
-    std::string dir;
-    std::string file;
+    ScratchDir scratch{"xmlimport"};
+    std::string dir = scratch.Path();
+    std::string file = scratch.Path("project.xml");
     void SetUp() override {
         ClearProject(&p);
-        ResetGlobals();
         PrintFn = CapturePrint;
         printed.clear();
-        char tmpl[] = "/tmp/pellom-xmlimport-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        file = dir + "/project.xml";
+        ASSERT_TRUE(scratch.Made());
     }
-    void TearDown() override {
-        FreeProject(&p);
-        ResetGlobals();
-        std::remove(file.c_str());
-        rmdir(dir.c_str());
-    }
+    void TearDown() override { FreeProject(&p); }
     void Write(const std::string& bytes) {
         FILE* f = std::fopen(file.c_str(), "wb");
         ASSERT_NE(f, nullptr);

@@ -18,15 +18,11 @@ struct CutterProject : ::testing::Test {
     CurProject project;
     void SetUp() override {
         ClearProject(&project);
-        ResetGlobals();
         project.OptMode = VO_MODE_CUT;
         project.OptType = VO_OPT_BUB;
         project.Settings.TimeLimit = 1;
     }
-    void TearDown() override {
-        FreeProject(&project);
-        ResetGlobals();
-    }
+    void TearDown() override { FreeProject(&project); }
     void Base(int count, double xl, double yl) { AddBasePartValues(&project, count, xl, yl, 19, "Birch"); }
     void Part(int count, double xl, double yl, bool turnable = false) {
         AddPartValues(&project, count, xl, yl, 19, turnable ? 1 : 0, "Birch");
@@ -392,7 +388,6 @@ TEST_F(CutterProject, HookCancelStopsEverySearchWithoutLeaks) {
 }
 
 TEST(CutterAbort, TimeLimitStrikesOncePerSearchAndHookAlways) {
-    ResetGlobals();
     VoBranchAndBoundOpt cutter;
     cutter.TimeLimit = 1.9;  // whole seconds: 1
     cutter.StartTime = static_cast<int>(std::time(nullptr));
@@ -407,7 +402,6 @@ TEST(CutterAbort, TimeLimitStrikesOncePerSearchAndHookAlways) {
     EXPECT_FALSE(cutter.CheckAbort());
     ProgressFn = CancelAlways;
     EXPECT_TRUE(cutter.CheckAbort());
-    ResetGlobals();
 }
 
 }  // namespace

@@ -19,7 +19,6 @@ int Quiet(const char*, ...) { return 0; }
 struct BestCutProject : ::testing::Test {
     CurProject project;
     void SetUp() override {
-        ResetGlobals();
         PrintFn = Quiet;
         ClearProject(&project);
         project.OptMode = VO_MODE_CUT;
@@ -27,10 +26,7 @@ struct BestCutProject : ::testing::Test {
         project.Settings.TimeLimit = 1;
         project.Settings.SawLimits.SawWidth = 4;
     }
-    void TearDown() override {
-        FreeProject(&project);
-        ResetGlobals();
-    }
+    void TearDown() override { FreeProject(&project); }
     void Kitchen() {
         AddBasePartValues(&project, 5, 2800, 2070, 19, "Birch");
         AddPartValues(&project, 4, 720, 560, 19, 1, "Birch");

@@ -8,49 +8,56 @@
 
 namespace sample {
 
-inline VoSolutionPart* Piece(CurProject* p, VoSolutionLayout* layout, double x, double y, double xl, double yl,
-                             int type, int part) {
-    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionParts, p->SolutionPartCount, p->SolutionPartSize, VoSolutionPart, 1);
-    VoSolutionPart& sp = p->SolutionParts[p->SolutionPartCount];
-    sp = {};
+// A solution piece record: placed part, rest or offcut, in no layout yet.
+inline VoSolutionPart PieceRecord(double x, double y, double xl, double yl, int type, int part) {
+    VoSolutionPart sp{};
     sp.X = x;
     sp.Y = y;
     sp.XL = xl;
     sp.YL = yl;
-    sp.ZL = type == VO_SP_PART ? 19 : 0;
     sp.Type = type;
     sp.PartIndex = part;
-    sp.LayoutNo = layout->No;
-    if (layout->PartCount == 0) layout->PartNo = static_cast<int>(p->SolutionPartCount);
-    layout->PartCount++;
-    p->SolutionPartCount++;
-    return &sp;
+    return sp;
 }
 
-inline void Cut(CurProject* p, VoSolutionLayout* layout, double x, double y, double length, int horizontal) {
-    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionCuts, p->SolutionCutCount, p->SolutionCutSize, VoSolutionCut, 1);
-    VoSolutionCut& c = p->SolutionCuts[p->SolutionCutCount];
-    c = {};
+// A saw cut record; horizontal 1 runs along x.
+inline VoSolutionCut CutRecord(double x, double y, double length, int horizontal, int layoutNo = 0) {
+    VoSolutionCut c{};
     c.X = x;
     c.Y = y;
     c.Length = length;
     c.Horizontal = horizontal;
-    c.LayoutNo = layout->No;
-    if (layout->CutCount == 0) layout->CutNo = static_cast<int>(p->SolutionCutCount);
-    layout->CutCount++;
-    p->SolutionCutCount++;
+    c.LayoutNo = layoutNo;
+    return c;
 }
 
+// Appends a piece to the layout (the layout's last piece so far) of
+// thickness 19 when it is a part.
+inline VoSolutionPart* Piece(CurProject* p, VoSolutionLayout* layout, double x, double y, double xl, double yl,
+                             int type, int part) {
+    VoSolutionPart sp = PieceRecord(x, y, xl, yl, type, part);
+    sp.ZL = type == VO_SP_PART ? 19 : 0;
+    sp.LayoutNo = layout->No;
+    if (layout->PartCount == 0) layout->PartNo = static_cast<int>(p->SolutionPartCount);
+    layout->PartCount++;
+    return AppendSolutionPart(p, sp);
+}
+
+// Appends a cut to the layout (the layout's last cut so far).
+inline void Cut(CurProject* p, VoSolutionLayout* layout, double x, double y, double length, int horizontal) {
+    if (layout->CutCount == 0) layout->CutNo = static_cast<int>(p->SolutionCutCount);
+    layout->CutCount++;
+    AppendSolutionCut(p, CutRecord(x, y, length, horizontal, layout->No));
+}
+
+// Appends an empty layout of layer height 19, cut count times.
 inline VoSolutionLayout* Layout(CurProject* p, int count, double usage) {
-    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionLayouts, p->SolutionLayoutCount, p->SolutionLayoutSize, VoSolutionLayout, 1);
-    VoSolutionLayout& l = p->SolutionLayouts[p->SolutionLayoutCount];
-    l = {};
+    VoSolutionLayout l{};
     l.No = static_cast<int>(p->SolutionLayoutCount);
     l.LayoutCount = count;
     l.Usage = usage;
     l.LayerHeight = 19;
-    p->SolutionLayoutCount++;
-    return &l;
+    return AppendSolutionLayout(p, l);
 }
 
 // Fills an empty record. Texts carry umlauts (ISO-8859-1).

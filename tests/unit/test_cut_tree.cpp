@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GuillotineCheck.h"
+#include "SampleSolution.h"
 #include "app/Globals.h"
 #include "opt/BranchAndBound.h"
 #include "opt/CutTree.h"
@@ -388,21 +389,11 @@ TEST(GuillotineCheck, PinwheelIsNoGuillotinePattern) {
     CurProject project;
     ClearProject(&project);
     AddBasePartValues(&project, 1, 300, 300, 19, "");
-    VO_DYNAMIC_ARRAY_CHECK_SIZE(project.SolutionLayouts, 0, project.SolutionLayoutSize, VoSolutionLayout, 1);
-    project.SolutionLayoutCount = 1;
+    AppendSolutionLayout(&project, VoSolutionLayout{});
     const double boxes[5][4] = {
         {0, 0, 200, 100}, {200, 0, 100, 200}, {100, 200, 200, 100}, {0, 100, 100, 200}, {100, 100, 100, 100}};
-    for (const auto& b : boxes) {
-        VO_DYNAMIC_ARRAY_CHECK_SIZE(project.SolutionParts, project.SolutionPartCount, project.SolutionPartSize,
-                                    VoSolutionPart, 1);
-        VoSolutionPart& s = project.SolutionParts[project.SolutionPartCount++];
-        s = VoSolutionPart{};
-        s.X = b[0];
-        s.Y = b[1];
-        s.XL = b[2];
-        s.YL = b[3];
-        s.Type = VO_SP_PART;
-    }
+    for (const auto& b : boxes)
+        AppendSolutionPart(&project, sample::PieceRecord(b[0], b[1], b[2], b[3], VO_SP_PART, 0));
     project.SolutionLayouts[0].PartCount = 5;
     EXPECT_NE(CheckGuillotinePieces(project, 0), "");
     project.SolutionLayouts[0].PartCount = 2;  // the first two alone split
