@@ -34,7 +34,35 @@ static void PrintUsage() {
 // Whole-argument options compare the whole text without regard to case;
 // part options act when their text occurs anywhere in the argument.
 static bool Whole(const char* arg, const char* option) { return PlatformCaseCompare(arg, option) == 0; }
-static bool Part(const char* arg, const char* option) { return std::strstr(arg, option) != nullptr; }
+// Only the argument's own name counts, so a directory never acts.
+static const char* OwnName(const char* arg) {
+    const char* slash = std::strrchr(arg, '/');
+    return slash ? slash + 1 : arg;
+}
+static bool Part(const char* arg, const char* option) { return std::strstr(OwnName(arg), option) != nullptr; }
+
+// An optional sign and at least one digit, nothing else.
+static bool IsInteger(const char* text) {
+    if (*text == '+' || *text == '-') text++;
+    if (!*text) return false;
+    for (; *text; text++)
+        if (*text < '0' || *text > '9') return false;
+    return true;
+}
+
+// "-label" and "-loops" take the next argument only when it is a number;
+// otherwise the option does nothing and the argument stays for the file pass.
+static bool TakeNumber(int argc, char** argv, int* i, VoCmdLine* cmd, int* value) {
+    if (*i + 1 >= argc || argv[*i + 1] == nullptr) return false;
+    const char* next = argv[*i + 1];
+    if (!IsInteger(next)) {
+        PrintFn("Option %s needs a number, not %s: ignored\n", argv[*i], next);
+        return false;
+    }
+    *value = std::atoi(next);
+    cmd->Used.insert(++*i);
+    return true;
+}
 
 static int NotInThisBuild(const char* option, const char* what) {
     PrintFn("%s: %s not available in this build\n", option, what);
@@ -45,6 +73,9 @@ int ParseOptions(int argc, char** argv, VoCmdLine* cmd) {
     for (int i = 1; i < argc; i++) {
         const char* a = argv[i];
         if (a == nullptr) continue;
+        // Every branch but the last names an option; the file pass leaves
+        // these arguments alone unless they also name a project file.
+        cmd->Used.insert(i);
         if (Whole(a, "-help") || Whole(a, "--help") || Whole(a, "/?")) {
             PrintUsage();
             return 0;
@@ -76,13 +107,9 @@ int ParseOptions(int argc, char** argv, VoCmdLine* cmd) {
         } else if (Part(a, "-en")) {
             Language = 2;
         } else if (Part(a, "-label")) {
-            if (i + 1 >= argc) break;
-            LabelIndex = std::atoi(argv[++i]);
-            std::printf("print label from part #%d\n", LabelIndex);
+            if (TakeNumber(argc, argv, &i, cmd, &LabelIndex)) std::printf("print label from part #%d\n", LabelIndex);
         } else if (Part(a, "-loops")) {
-            if (i + 1 >= argc) break;
-            MaxLoops = std::atoi(argv[++i]);
-            std::printf("max loops=%d\n", MaxLoops);
+            if (TakeNumber(argc, argv, &i, cmd, &MaxLoops)) std::printf("max loops=%d\n", MaxLoops);
         } else if (Whole(a, "-stripe")) {
             CmdOptMode = VO_MODE_CUT;
             CmdOptType = VO_OPT_STRIPE;
@@ -119,6 +146,8 @@ int ParseOptions(int argc, char** argv, VoCmdLine* cmd) {
         } else if (Whole(a, "-autoadd")) {
             AutoAdd = true;
             PrintFn("Option: auto add: add needed baseparts/panels/pallets if missing\n");
+        } else {
+            cmd->Used.erase(i);
         }
     }
     return -1;
@@ -126,6 +155,13 @@ int ParseOptions(int argc, char** argv, VoCmdLine* cmd) {
 
 void MailStep(const CurProject* project) {
     if (project != nullptr) MailSolution(project->OutputDir, project->Customer.Email);
+}
+
+bool IsProjectArgument(const char* arg) {
+    if (arg == nullptr) return false;
+    for (const char* type : {".txt", ".opt", ".xml", ".xmlopt", ".xls"})
+        if (Part(arg, type)) return true;
+    return false;
 }
 
 // Reads one command-line project file into the cleared record; false when
@@ -172,24 +208,36 @@ int RunMain(int argc, char** argv, VoPrintFn printFn, VoProgressFn progressFn) {
     if (exitStatus >= 0) return exitStatus;
     if (cmd.ServerMode) ServeOrderDir();
 
+    // Missing parts are a result; a project that could not be read, was
+    // invalid, failed or whose outputs could not be written is a failure.
+    bool failed = false;
     CurProject project;
     for (int i = 1; i < argc; i++) {
         const char* arg = argv[i];
         if (arg == nullptr || !arg[0]) continue;
+        if (!IsProjectArgument(arg)) {
+            if (!cmd.Used.count(i)) {
+                PrintFn("Skipped %s: not a project file\n", arg);
+                failed = true;
+            }
+            continue;
+        }
         ClearProject(&project);
         if (ImportArgument(&project, arg)) {
             VO_VERBOSE("Inputfile: %s \n", arg);
             if (CExport) {
                 WriteCCase(&project);
             } else {
-                RunProject(&project);
+                if (!RunProject(&project)) failed = true;
                 if (cmd.Mail) MailStep(&project);
             }
+        } else {
+            failed = true;
         }
         // Also releases what a failed import had stored.
         FreeProject(&project);
     }
-    return 0;
+    return failed ? 1 : 0;
 }
 
 // Renames from to to, deleting an older file of that name first.

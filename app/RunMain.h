@@ -8,14 +8,18 @@
 
 // Options that steer RunMain itself rather than a process-wide flag.
 struct VoCmdLine {
-    bool ServerMode;  // "-dir"
-    bool Mail;        // "-mail"
+    bool ServerMode;     // "-dir"
+    bool Mail;           // "-mail"
+    std::set<int> Used;  // positions of the options and of the numbers they took
 };
 
 int RunMain(int argc, char** argv, VoPrintFn printFn, VoProgressFn progressFn);
 // The option pass over argv[1..argc-1]: sets the flags and cmd. Answers -1
 // to go on with the file pass, else the exit status to end with at once.
 int ParseOptions(int argc, char** argv, VoCmdLine* cmd);
+// True when the argument's own name (after its last '/') holds one of the
+// project file types ".txt", ".opt", ".xml", ".xmlopt" or ".xls".
+bool IsProjectArgument(const char* arg);
 // The mail step after a run: the document in the project's OutputDir and its
 // customer address, when both are there.
 void MailStep(const CurProject* project);

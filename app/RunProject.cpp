@@ -103,13 +103,13 @@ int RunProject(CurProject* project) {
     }
 
     if (LabelIndex >= 0) {
-        WriteSolution(project);
+        bool written = WriteSolution(project) == 1;
         std::printf("print label for %d: file=%s\n", LabelIndex, OutputName);
-        if (OutputName[0])
-            WriteLabelsOnly(project, OutputName, LabelIndex - 1, UseStartViewer);
-        else
+        if (!OutputName[0]) {
             PrintFn("The project has no file name: no labels written\n");
-        return 1;
+            return 0;
+        }
+        return WriteLabelsOnly(project, OutputName, LabelIndex, UseStartViewer) && written ? 1 : 0;
     }
 
     project->SolutionLayoutCount = 0;
@@ -121,8 +121,7 @@ int RunProject(CurProject* project) {
     int result = Dispatch(project);
     if (result == 0) {
         VO_VERBOSE("Opt done.\n");
-        WriteSolution(project);
-        return 1;
+        return WriteSolution(project);
     }
     PrintFn("Optimization failed: Error=%d \n", result);
     // A run that left no solution must not be shown as a success; a cancel
@@ -210,11 +209,11 @@ bool SettleOutputName(CurProject* project) {
     return OutputName[0] != 0;
 }
 
-static void WriteXmlSolution(CurProject* project) {
+static bool WriteXmlSolution(CurProject* project) {
     char name[VO_TEXT_LEN];
     if (!XmlSolutionName(OutputName, name, sizeof(name))) {
         PrintFn("Output name too long for the XML solution file: %s\n", OutputName);
-        return;
+        return false;
     }
     // The shared name takes the new extension, except for an XML input,
     // whose other outputs keep its own name.
@@ -222,16 +221,17 @@ static void WriteXmlSolution(CurProject* project) {
     FILE* file = std::fopen(name, "w");
     if (file == nullptr) {
         PrintFn("Could not create the XML solution file %s\n", name);
-        return;
+        return false;
     }
     VoXMLExport exporter(project, file);
     exporter.Export(XmlSummaryOnly);
     // A full disk shows only here: the writes themselves do not answer it.
     if (std::fflush(file) != 0 || std::ferror(file)) {
         PrintFn("Could not write the XML solution file %s\n", name);
-        return;
+        return false;
     }
     VO_VERBOSE("Writing xml solution file: %s \n", name);
+    return true;
 }
 
 int WriteSolution(CurProject* project) {
@@ -239,26 +239,32 @@ int WriteSolution(CurProject* project) {
     UndoMargins(project);
     bool named = SettleOutputName(project);
     if (!named) {
-        if (UseXml || UsePdf || UseHtml || UseHtmlPreview) PrintFn("The project has no file name: no output written\n");
+        if (UseXml || UsePdf || UseHtml || UseHtmlPreview) {
+            PrintFn("The project has no file name: no output written\n");
+            return 0;
+        }
         return 1;
     }
-    if (UseXml) WriteXmlSolution(project);
+    bool written = true;
+    if (UseXml && !WriteXmlSolution(project)) written = false;
     if (UsePdf) {
-        if (ReplaceExtension(OutputName, sizeof(OutputName), ".pdf"))
-            WritePdfOutputs(project, OutputName, UseStartViewer);
-        else
+        if (!ReplaceExtension(OutputName, sizeof(OutputName), ".pdf")) {
             PrintFn("Output name too long for the PDF document: %s\n", OutputName);
+            written = false;
+        } else if (!WritePdfOutputs(project, OutputName, UseStartViewer)) {
+            written = false;
+        }
     }
     if (UseHtml || UseHtmlPreview) {
         bool preview = UseHtmlPreview;
         if (UseHtml) {
             UseHtmlPreview = false;
-            WriteHtml(project);
+            if (!WriteHtml(project)) written = false;
             UseHtmlPreview = preview;
         }
-        if (preview) WriteHtml(project);
+        if (preview && !WriteHtml(project)) written = false;
     }
-    return 1;
+    return written ? 1 : 0;
 }
 
 int WriteHtml(CurProject* project) {

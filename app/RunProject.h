@@ -8,8 +8,10 @@
 #include "project/Project.h"
 
 // Runs one filled project and writes its outputs. 1 when the optimizer
-// answered 0 or labels were printed; 0 for no project, an invalid project or
-// a failed optimization (the outputs are written in every case but the first).
+// answered 0 (missing parts included) or the labels were printed, and every
+// output asked for was written; 0 for no project, an invalid project, a
+// failed optimization or an output that could not be written (the outputs
+// are written in every case but the first).
 int RunProject(CurProject* project);
 // The validation of RunProject on its own: 1 with Status 0 for a valid
 // project, else 0 with the failing status code in Status. Prints nothing.
@@ -18,7 +20,8 @@ int ValidateProject(CurProject* project);
 // stored (recorded per entry); 1, or 0 for no project.
 int UndoMargins(CurProject* project);
 // Undoes the margins, settles the output name and writes the outputs of the
-// option flags; 1, or 0 for no project.
+// option flags; 1 when every output asked for was written, 0 for no project
+// or when one could not be written.
 int WriteSolution(CurProject* project);
 // One HTML page (UseHtmlPreview off) or the preview page (on); 1 when written.
 int WriteHtml(CurProject* project);

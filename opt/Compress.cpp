@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "project/RunState.h"
 #include "opt/VoOpt.h"
+#include "project/RunState.h"
 
 static int ClampCount(long long v) {
     if (v > INT_MAX) return INT_MAX;
@@ -314,8 +314,9 @@ int PrintMissingParts(VoOpt* opt) {
             if (missing <= 0) continue;
             if (!any) std::printf("\nMissing Parts:");
             any = true;
-            std::printf("\npart[%d] %.2f x %.2f %s  --> Diff %lld ", static_cast<int>(i), q.XL, q.YL, q.Material,
-                        missing);
+            // The part's order line, as the documents show it.
+            std::printf("\npart[%d] %.2f x %.2f %s  --> Diff %lld ", EntryNumber(p->Parts, p->PartCount, i), q.XL, q.YL,
+                        q.Material, missing);
             missingTotal += missing;
             p->MissingPartArea += static_cast<double>(missing) * (q.YL <= 0 ? q.XL : q.XL * q.YL);
         }

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "project/RunState.h"
 #include "project/NumberFormat.h"
+#include "project/RunState.h"
 #include "project/StringUtil.h"
 #include "project/Texts.h"
 
@@ -246,7 +246,9 @@ int TabRow(FILE* file, const CurProject* project, const VoPart* part, bool isBas
     if (!file || !project || !part) return 0;
     const bool pallet = IsPallet(project);
     const int type = project->OptType;
-    std::fprintf(file, "%d\t%d", part->SortIndex + 1, part->Count);
+    // The entry's own number (its order line); the running number for an
+    // entry built without one.
+    std::fprintf(file, "%d\t%d", part->No != 0 ? part->No : part->SortIndex + 1, part->Count);
     if (!pallet) TabText(file, part->Material);
     if (isBasePart) {
         if (pallet) TabNumber(file, part->MaxHeight);

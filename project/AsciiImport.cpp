@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "project/RunState.h"
 #include "platform/Platform.h"
 #include "project/Encoding.h"
+#include "project/RunState.h"
 #include "project/StringUtil.h"
 
 namespace {
@@ -326,7 +326,9 @@ int EdgeThicknessColumn(Column c) {
 bool IsDiscColumn(Column c) { return c == kColRadius || c == kColDiameter; }
 
 bool SettingsYes(const char* cell) { return std::strchr("1JYjy", cell[0]) != nullptr && cell[0] != '\0'; }
-bool TableYes(const char* cell) { return cell[0] != 'n' && cell[0] != 'N'; }
+// A table cell is no only for a first character "0", "n" or "N"; an empty
+// cell stays yes.
+bool TableYes(const char* cell) { return cell[0] != '0' && cell[0] != 'n' && cell[0] != 'N'; }
 
 void CopyTableText(char* field, size_t size, const char* cell) {
     CopyText(field, size, cell);
@@ -430,6 +432,7 @@ class AsciiReader {
         headerComplete_ = false;
         discColumn_ = false;
         inCustomerBlock_ = false;
+        rowNo_ = 0;
     }
 
     void HeaderCell(const char* cell, int column) {
@@ -448,7 +451,10 @@ class AsciiReader {
             if (!partsOnly_) project_->OptType = VO_OPT_CIRCLE;
         }
         // A header after stored base parts starts the parts.
-        if (section_ != kParts && project_->BasePartCount > 0) section_ = kParts;
+        if (section_ != kParts && project_->BasePartCount > 0) {
+            section_ = kParts;
+            rowNo_ = 0;
+        }
     }
 
     void StoreColumn(Column column, const char* cell) {
@@ -502,12 +508,15 @@ class AsciiReader {
             case kColDrehung:
             case kColTurnable:
                 p.Turnable = TableYes(cell);
+                turnCellSeen_[0] = true;
                 break;
             case kColTurnableX:
                 p.TurnableX = TableYes(cell);
+                turnCellSeen_[1] = true;
                 break;
             case kColTurnableY:
                 p.TurnableY = TableYes(cell);
+                turnCellSeen_[2] = true;
                 break;
             case kColKanteV:
                 CopyTableText(p.Kante_V.Name, sizeof p.Kante_V.Name, cell);
@@ -688,7 +697,15 @@ class AsciiReader {
         lastEdgeOnLine_ = -1;
         VoPart& p = part_;
         bool stored = true;
+        // An empty cell of a turn column is yes, like any cell but a no.
+        if (!turnCellSeen_[0] && (columnOf_[kColTurnable] != 0 || columnOf_[kColDrehung] != 0)) p.Turnable = 1;
+        if (!turnCellSeen_[1] && columnOf_[kColTurnableX] != 0) p.TurnableX = 1;
+        if (!turnCellSeen_[2] && columnOf_[kColTurnableY] != 0) p.TurnableY = 1;
+        turnCellSeen_[0] = turnCellSeen_[1] = turnCellSeen_[2] = false;
         if (p.XL > 0 || p.YL > 0) {
+            // The entry's number is its row in the section, from 1: the
+            // order line the shop sees in every output.
+            p.No = ++rowNo_;
             TrimEnd(p.Material);
             TrimStart(p.Material);
             if (p.MarginXL != 0 || p.MarginYL != 0) project_->Settings.MarginsGiven = 1;
@@ -741,6 +758,8 @@ class AsciiReader {
     bool lineAssignedColumns_ = false;
     int lastEdgeOnLine_ = -1;
     bool discColumn_ = false;
+    int rowNo_ = 0;              // data rows of the current section so far
+    bool turnCellSeen_[3] = {};  // Turnable, TurnableX, TurnableY cells of this row
     VoPart part_{};
     // Values applied at the end of the file.
     std::string language_;

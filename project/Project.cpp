@@ -80,6 +80,18 @@ bool AddPart(CurProject* project, const VoPart* part, bool applyMargins) {
     return true;
 }
 
+int EntryNumber(const VoPart* entries, unsigned count, unsigned index) {
+    if (entries == nullptr || index >= count || entries[index].No == 0) return static_cast<int>(index) + 1;
+    return entries[index].No;
+}
+
+int FindPartByNumber(const CurProject* project, int number) {
+    if (project == nullptr) return -1;
+    for (unsigned i = 0; i < project->PartCount; i++)
+        if (EntryNumber(project->Parts, project->PartCount, i) == number) return static_cast<int>(i);
+    return -1;
+}
+
 bool AddBasePart(CurProject* project, const VoPart* part, bool applyMargins) {
     if (project == nullptr || part == nullptr) return true;
     VoPart p = *part;

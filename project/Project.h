@@ -330,6 +330,14 @@ VoSolutionCut* AppendSolutionCut(CurProject* project, const VoSolutionCut& cut);
 VoSolutionLayout* AppendSolutionLayout(CurProject* project, const VoSolutionLayout& layout);
 VoSolutionPallet* AppendSolutionPallet(CurProject* project, const VoSolutionPallet& pallet);
 
+// The number a person sees for entry index of a part or base part list: its
+// No (the order line the readers give it), or index + 1 for an entry built
+// without one.
+int EntryNumber(const VoPart* entries, unsigned count, unsigned index);
+// The index of the part whose number (as EntryNumber shows it) is number, or
+// -1 when there is none.
+int FindPartByNumber(const CurProject* project, int number);
+
 // Helpers behind the macros of built-in test cases and the test-case source
 // writer: append one base part or part with the given figures.
 void AddBasePartValues(CurProject* project, int count, double xl, double yl, double zl, const char* material);

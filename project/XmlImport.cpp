@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-#include "project/RunState.h"
 #include "project/Encoding.h"
+#include "project/RunState.h"
 #include "project/StringUtil.h"
 
 namespace {
@@ -67,9 +67,21 @@ void SetFirstByte(int& field, unsigned char value) { reinterpret_cast<unsigned c
 int ImportXmlPart(const XmlReadContext& ctx, const TiXmlElement* element, bool basePart) {
     CurProject* p = ctx.project;
     int result = 0;
+    // A list whose entries carry no numbers of their own is numbered by
+    // position from 1, so every output names the same order line.
+    bool numbered = false;
+    for (const TiXmlElement* e = element; e != nullptr && !numbered; e = e->NextSiblingElement()) {
+        int no = 0;
+        numbered = ReadInt(e, "No", &no) && no != 0;
+    }
+    int position = 0;
     for (const TiXmlElement* e = element; e != nullptr; e = e->NextSiblingElement()) {
         VoPart part{};
-        ReadInt(e, "No", &part.No);
+        ++position;
+        if (numbered)
+            ReadInt(e, "No", &part.No);
+        else
+            part.No = position;
         ReadInt(e, "ID", &part.ID);
         ReadInt(e, "Count", &part.Count);
         if (basePart && part.Count == 0) part.Count = VO_UNLIMITED_COUNT;

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "project/RunState.h"
 #include "platform/Platform.h"
+#include "project/RunState.h"
 #include "project/Texts.h"
 #include "project/Utils.h"
 
@@ -175,14 +175,14 @@ void PrintLabel(VoPDFCanvas* canvas, HPDF_Doc, HPDF_Page page, const VoPart* par
         size("%g x %g", part->XL, part->YL);
     else
         size("%g", part->XL);
-    // The same number as in the layout drawing and the part list: the
-    // part's position in the part table.
+    // The same number as in the layout drawing and the part lists: the
+    // part's order line.
     const CurProject* project = canvas->Project;
-    long index = project != nullptr && project->Parts != nullptr && part >= project->Parts &&
-                         part < project->Parts + project->PartCount
-                     ? static_cast<long>(part - project->Parts)
-                     : part->No;
-    number("%c%ld", '#', index + 1);
+    int shown = project != nullptr && project->Parts != nullptr && part >= project->Parts &&
+                        part < project->Parts + project->PartCount
+                    ? EntryNumber(project->Parts, project->PartCount, static_cast<unsigned>(part - project->Parts))
+                    : part->No;
+    number("%c%d", '#', shown);
     double ws = Width(page, size.S), wn = Width(page, number.S);
     if (sp == nullptr) {
         double drawn = DrawFittedText(canvas, page, left, base, 0, size.S, room);

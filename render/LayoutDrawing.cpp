@@ -142,6 +142,8 @@ int VoCanvas::DrawPart(const VoSolutionPart* sp, const VoPart* part, bool layerB
 
     if (!isBase && sp->Type == VO_SP_PART) {
         int number = sp->PartIndex + 1;
+        if (Project != nullptr && sp->PartIndex >= 0)
+            number = EntryNumber(Project->Parts, Project->PartCount, static_cast<unsigned>(sp->PartIndex));
         const char* name = "";
         if (part != nullptr) name = part->Info[0] ? part->Info : part->Comment;
         bool drawn = false;

@@ -29,8 +29,16 @@ bool WritePdfOutputs(CurProject* project, const char* pdfPath, bool openViewer) 
     return true;
 }
 
-bool WriteLabelsOnly(CurProject* project, const char* baseName, int partIndex, bool openViewer) {
+bool WriteLabelsOnly(CurProject* project, const char* baseName, int partNumber, bool openViewer) {
     if (project == nullptr || baseName == nullptr) return false;
+    int partIndex = -1;
+    if (partNumber > 0) {
+        partIndex = FindPartByNumber(project, partNumber);
+        if (partIndex < 0) {
+            PrintFn("No label document: the project has no part #%d\n", partNumber);
+            return false;
+        }
+    }
     VoPDFCanvas canvas;
     canvas.Project = project;
     if (!SetCanvasOutputPath(&canvas, baseName)) {

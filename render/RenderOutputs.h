@@ -10,9 +10,10 @@
 // the viewer when openViewer. Sets OutputDir to pdfPath. False when the solution
 // document could not be written.
 bool WritePdfOutputs(CurProject* project, const char* pdfPath, bool openViewer);
-// Label-only mode: labels of part partIndex (-1: all parts) into a document
-// named after baseName.
-bool WriteLabelsOnly(CurProject* project, const char* baseName, int partIndex, bool openViewer);
+// Label-only mode: the label of the part whose number is partNumber (0 or
+// less: all placed parts) into a document named after baseName. False when
+// no label document was written.
+bool WriteLabelsOnly(CurProject* project, const char* baseName, int partNumber, bool openViewer);
 // One HTML page (preview false, 800 x 800) or the compact preview (120 x 90)
 // at path. Sets OutputDir to path. False when the page could not be written.
 bool WriteHtmlOutput(CurProject* project, const char* path, bool preview);

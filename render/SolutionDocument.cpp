@@ -6,9 +6,9 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "project/StatusText.h"
 #include "project/Texts.h"
 #include "render/PalletPictures.h"
-#include "project/StatusText.h"
 #include "render/VoCanvas.h"
 
 namespace {
@@ -297,9 +297,9 @@ int VoCanvas::PrintInput(int baseParts, int show, int compact) {
         NewRow(true, false);
         if (!compact) {
             if (baseParts)
-                AddIntCell(static_cast<int>(i) + 1, false);
+                AddIntCell(EntryNumber(records, count, i), false);
             else
-                AddTextCell(line("%c%d", '#', static_cast<int>(i) + 1), false);
+                AddTextCell(line("%c%d", '#', EntryNumber(records, count, i)), false);
         }
         const bool unlimited = baseParts && IsUnlimited(r.Count);
         if (unlimited && compact)
@@ -465,7 +465,7 @@ int VoCanvas::PrintSummary(int compact) {
             const VoPart& r = p->Parts[i];
             if (r.Required >= r.Count) continue;
             NewRow(true, false);
-            AddTextCell(line("%c%d", '#', static_cast<int>(i) + 1), false);
+            AddTextCell(line("%c%d", '#', EntryNumber(p->Parts, p->PartCount, i)), false);
             AddIntCell(r.Count - r.Required, false);
             AddValueCell(r.XL, false);
             AddValueCell(r.YL, false);
@@ -594,7 +594,8 @@ int VoCanvas::PrintPartList(VoSolutionLayout* layout) {
                 run++;
         NewRow(true, false);
         if (part != nullptr) {
-            AddTextCell(line("%c%d", '#', sp.PartIndex + 1), false);
+            AddTextCell(line("%c%d", '#', EntryNumber(p->Parts, p->PartCount, static_cast<unsigned>(sp.PartIndex))),
+                        false);
             AddIntCell(run, false);
             AddValueCell(part->XL, false);
             if (circle) {

@@ -41,14 +41,14 @@ class Options(clitest.CliTest):
     def test_workbook_that_cannot_be_converted_gives_no_run(self):
         self.write("book.xls", "this is no workbook\n")
         r = self.run_pellom("-xml", "-pdf", "-html", "book.xls")
-        self.assertEqual(r.returncode, 0)
+        self.assertEqual(r.returncode, 1)
         self.assertEqual(sorted(os.listdir(self.dir)), ["book.xls"])
         self.assertNotIn("Opt done", r.out)
         self.assertNotIn("Optimization failed", r.out)
 
-    def test_missing_project_file_is_skipped_with_status_zero(self):
+    def test_missing_project_file_is_skipped_with_status_one(self):
         r = self.run_pellom("missing.opt", "missing.xml")
-        self.assertEqual(r.returncode, 0)
+        self.assertEqual(r.returncode, 1)
         self.assertIn("VoOpt ascii import error file missing.opt\n", r.out)
         self.assertIn("VoOpt xml import error file missing.xml\n", r.out)
 

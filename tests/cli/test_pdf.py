@@ -65,7 +65,7 @@ class PdfDocuments(clitest.CliTest):
                                       ("de", "Fehler #3: Platten Anzahl =0", "Seite 1")):
             self.write("p.opt", project(PARTS, language=language))
             r = self.run_pellom("-pdf", "p.opt")
-            self.assertEqual(r.returncode, 0)
+            self.assertEqual(r.returncode, 1)  # an invalid project is a failure
             self.assertIn("Invalid input data in project: status=3\n", r.out)
             self.assertIn("PDF success: p.pdf \n", r.out)
             text = self.text("p.pdf")
@@ -78,7 +78,7 @@ class PdfDocuments(clitest.CliTest):
         self.write("a.opt", project(PANELS, PARTS, settings=LABELS))
         # "-label 0" runs no optimizer: no layouts, so no label document.
         r = self.run_pellom("-label", "0", "a.opt")
-        self.assertEqual(r.returncode, 0)
+        self.assertEqual(r.returncode, 1)  # the label document asked for is not written
         self.assertIn("No label document", r.out)
         self.assertFalse(os.path.exists(self.path("a-label.pdf")))
         # "-label 2" prints the second part's label.

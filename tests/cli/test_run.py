@@ -24,7 +24,7 @@ class FilePass(clitest.CliTest):
         self.write("in/b.opt", project(PANELS, PARTS, settings="OutputDir\tout\n"))
         self.write("out/b.opt", "a copy of the order\n")
         r = self.run_pellom("-xml", "in/a.opt", "in/b.opt")
-        self.assertEqual(r.returncode, 0)
+        self.assertEqual(r.returncode, 1)  # both runs fail (algorithm 11 is not built)
         self.assertIn("File not found out/a.opt: using current dir. \n", r.out)
         self.assertTrue(os.path.exists(self.path("in/a.xml")))
         self.assertTrue(os.path.exists(self.path("out/b.xml")))
@@ -35,7 +35,7 @@ class FilePass(clitest.CliTest):
         self.write("p.opt", project(PANELS))
         self.write("q.opt", project(PARTS))
         r = self.run_pellom("-v", "-xml", "p.opt", "q.opt")
-        self.assertEqual(r.returncode, 0)
+        self.assertEqual(r.returncode, 1)
         self.assertIn("Inputfile: p.opt \n", r.out)
         self.assertIn("Invalid input data in project: status=2\n", r.out)
         self.assertIn("Invalid input data in project: status=3\n", r.out)
@@ -43,14 +43,14 @@ class FilePass(clitest.CliTest):
         with open(self.path("q.xml"), encoding="latin-1") as f:
             self.assertIn("#3:", f.read())
 
-    def test_label_takes_the_next_argument_as_its_number(self):
+    def test_label_takes_the_next_argument_only_when_it_is_a_number(self):
         self.write("3.opt", project(PANELS, PARTS))
         r = self.run_pellom("-label", "3.opt")
-        self.assertEqual(r.returncode, 0)
-        self.assertIn("print label from part #3\n", r.out)
-        # The file pass still looks at every argument; 3.opt is read as a project.
-        self.assertIn("print label for 3: file=3.opt\n", r.out)
-        self.assertNotIn("Optimization failed", r.out)
+        self.assertIn("Option -label needs a number, not 3.opt: ignored\n", r.out)
+        self.assertNotIn("print label", r.out)
+        # 3.opt stays a project file and is run (and fails: algorithm 11 is not built).
+        self.assertIn("Optimization failed: Error=1 \n", r.out)
+        self.assertEqual(r.returncode, 1)
 
 
 if __name__ == "__main__":

@@ -36,7 +36,7 @@ class TextProject(clitest.CliTest):
 
     def test_missing_file_reports_the_import_error(self):
         r = self.run_pellom("missing.opt")
-        self.assertEqual(r.returncode, 0)
+        self.assertEqual(r.returncode, 1)
         self.assertIn("VoOpt ascii import error file missing.opt", r.out)
 
     def test_autoadd_adds_stock_for_a_parts_only_file(self):

@@ -43,7 +43,7 @@ class XlsImport(clitest.CliTest):
                 with open(self.path("bad.xls"), "wb") as f:
                     f.write(data)
                 r = self.run_pellom("-bub", "-xml", "-html", "bad.xls")
-                self.assertEqual(r.returncode, 0)
+                self.assertEqual(r.returncode, 1)
                 self.assertNotIn("optimization type", r.out)
                 self.assertEqual(sorted(os.listdir(self.dir)), ["bad.xls"], r.out + r.err)
 

@@ -64,7 +64,7 @@ class XmlFiles(clitest.CliTest):
         self.write("a.opt", TEXT_PROJECT)
         os.symlink("/dev/full", self.path("a.xml"))
         r = self.run_pellom("-v", "-xml", "a.opt")
-        self.assertEqual(r.returncode, 0, r.out)
+        self.assertEqual(r.returncode, 1, r.out)  # an output that could not be written fails the run
         self.assertIn("Could not write the XML solution file a.xml\n", r.out)
         self.assertNotIn("Writing xml solution file", r.out)
 
@@ -161,7 +161,7 @@ class XmlFiles(clitest.CliTest):
         self.write("broken.xml", "<Project Mode='1'><Parts></Project>")
         self.write("foreign.xml", "<Order Mode='1'/>")
         r = self.run_pellom("-xml", "broken.xml", "foreign.xml")
-        self.assertEqual(r.returncode, 0)
+        self.assertEqual(r.returncode, 1)
         self.assertIn("Could not load XML file broken.xml. Error='", r.out)
         self.assertIn("VoOpt xml import error file broken.xml\n", r.out)
         self.assertIn("Could not load XML file foreign.xml. Error='No Project element' \n", r.out)

@@ -36,6 +36,9 @@ struct ExportFixture : ::testing::Test {
     }
     std::string WriteAndLoad() {
         EXPECT_EQ(WriteAsciiProject(&project, path.c_str()), 1);
+        return LoadFile();
+    }
+    std::string LoadFile() {
         std::ifstream in(path, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
@@ -358,6 +361,38 @@ TEST_F(ExportFixture, RoundTrip) {
             for (unsigned i = 0; i < back.PartCount; ++i) ExpectSamePart(back.Parts[i], project.Parts[i]);
         }
     }
+}
+
+TEST_F(ExportFixture, NrColumnIsThePartNumber) {
+    Language = 2;
+    Add(true, 1, 2800, 2070, 19, "Oak");
+    Add(false, 1, 500, 300, 19, "Oak");
+    Add(false, 2, 400, 200, 19, "Oak");
+    Add(false, 3, 300, 100, 19, "Oak");
+    // Parts sorted by a run keep their numbers; an entry without one gets
+    // its running number.
+    project.Parts[0].No = 3;
+    project.Parts[1].No = 1;
+    std::vector<std::string> lines = Lines(WriteAndLoad());
+    size_t header = Find(lines, "No\tCount\tMaterial\tTurnable\tXL\tMarginXL\tYL\tMarginYL\tZL\tInformation\tComment");
+    ASSERT_NE(header, std::string::npos);
+    ASSERT_GT(lines.size(), header + 3);
+    EXPECT_EQ(lines[header + 1].substr(0, 4), "3\t1\t");
+    EXPECT_EQ(lines[header + 2].substr(0, 4), "1\t2\t");
+    EXPECT_EQ(lines[header + 3].substr(0, 4), "3\t3\t");
+    // The reader numbers rows by their line; written again, those numbers
+    // stand in the Nr column and read back the same.
+    ASSERT_EQ(ImportAscii(&back, path.c_str(), false, false), 0);
+    ASSERT_EQ(back.PartCount, 3u);
+    ASSERT_EQ(WriteAsciiProject(&back, path.c_str()), 1);
+    lines = Lines(LoadFile());
+    for (unsigned i = 0; i < 3; ++i) EXPECT_EQ(lines[header + 1 + i].substr(0, 2), std::to_string(i + 1) + "\t");
+    FreeProject(&back);
+    ClearProject(&back);
+    ASSERT_EQ(ImportAscii(&back, path.c_str(), false, false), 0);
+    ASSERT_EQ(back.PartCount, 3u);
+    for (unsigned i = 0; i < 3; ++i) EXPECT_EQ(back.Parts[i].No, static_cast<int>(i) + 1);
+    EXPECT_EQ(back.BaseParts[0].No, 1);
 }
 
 TEST_F(ExportFixture, SettingsMarginsAndCellTexts) {

@@ -203,8 +203,47 @@ TEST_F(ImportFixture, TableCellsAndHeaderRules) {
     EXPECT_STREQ(p.Belag_A, "A");
     EXPECT_STREQ(p.Belag_I, "I");
     EXPECT_STREQ(p.Auftrag, "A-1");
-    EXPECT_EQ(project.Parts[1].Turnable, 1);  // "0" is yes in tables
+    EXPECT_EQ(project.Parts[1].Turnable, 0);  // "0" is no in tables
     EXPECT_EQ(project.Parts[2].Turnable, 1);
+}
+
+TEST_F(ImportFixture, YesNoCellsOfTheTurnColumns) {
+    // Only a first character "0", "n" or "N" is no; an empty cell is yes.
+    struct Case {
+        const char* cell;
+        int yes;
+    } cases[] = {{"0", 0}, {"n", 0}, {"N", 0}, {"nein", 0}, {"no", 0}, {"", 1},
+                 {"1", 1}, {"j", 1}, {"Y", 1}, {"x", 1},    {"01", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("cell '") + c.cell + "'");
+        std::string text = std::string("Teile\nAnzahl\tLaenge\tBreite\tDrehbar\tDrehbarX\tDrehbarY\tMaterial\n") +
+                           "1\t500\t300\t" + c.cell + "\t" + c.cell + "\t" + c.cell + "\tOak\n";
+        ASSERT_EQ(Import(text.c_str()), 0);
+        ASSERT_EQ(project.PartCount, 1u);
+        EXPECT_EQ(project.Parts[0].Turnable, c.yes);
+        EXPECT_EQ(project.Parts[0].TurnableX, c.yes);
+        EXPECT_EQ(project.Parts[0].TurnableY, c.yes);
+    }
+    // Without a turn column a part is not turnable; settings keep their rule.
+    ASSERT_EQ(Import("VertikalSaege\t0\nTeile\nAnzahl\tLaenge\tBreite\n1\t500\t300\n"), 0);
+    EXPECT_EQ(project.Parts[0].Turnable, 0);
+    EXPECT_EQ(project.Settings.IsVerticalPanelSaw, 0);
+}
+
+TEST_F(ImportFixture, EntriesAreNumberedByTheirRowInTheSection) {
+    // Rows without a size are no entries and take no number; every section
+    // counts from 1.
+    ASSERT_EQ(Import("Platten\nNr\tAnzahl\tLaenge\tBreite\n7\t1\t2800\t2070\n\n8\t1\t2440\t1220\n"
+                     "Teile\nNr\tAnzahl\tLaenge\tBreite\n5\t1\t500\t300\n\tSumme\n6\t2\t400\t200\n"
+                     "7\t0\t300\t100\n8\t1\t200\t100\n"),
+              0);
+    ASSERT_EQ(project.BasePartCount, 2u);
+    EXPECT_EQ(project.BaseParts[0].No, 1);
+    EXPECT_EQ(project.BaseParts[1].No, 2);
+    ASSERT_EQ(project.PartCount, 3u);  // the row of count 0 is dropped but keeps its line
+    EXPECT_EQ(project.Parts[0].No, 1);
+    EXPECT_EQ(project.Parts[1].No, 2);
+    EXPECT_EQ(project.Parts[2].No, 4);
 }
 
 TEST_F(ImportFixture, DiscsAndPalletColumns) {

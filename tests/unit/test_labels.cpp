@@ -114,17 +114,18 @@ TEST_F(LabelFixture, SinglePartLabel) {
     AddPart(&project, &extra, false);
     project.Parts[2].No = 20;
     AddPart(&project, &extra, false);
-    project.Parts[3].No = 30;  // labels number parts by position, as the drawing does
+    project.Parts[3].No = 30;  // labels show the part's own number, as the drawing does
     ASSERT_EQ(PrintLabels(&canvas, &project.LabelSettings, false, 3), 1);
     std::vector<std::string> pages = PdfPages(Path("job.part3-label.pdf"));
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_NE(pages[0].find("2500"), std::string::npos);
     EXPECT_EQ(pages[0].find("2500 x"), std::string::npos);
-    EXPECT_NE(pages[0].find("#4"), std::string::npos);
+    EXPECT_NE(pages[0].find("#30"), std::string::npos);
+    EXPECT_EQ(pages[0].find("#4"), std::string::npos);
     EXPECT_EQ(pages[0].find("L1/"), std::string::npos);
     // An index past the last part takes the last part.
     ASSERT_EQ(PrintLabels(&canvas, &project.LabelSettings, false, 9), 1);
-    EXPECT_NE(PdfPages(Path("job.part9-label.pdf"))[0].find("#4"), std::string::npos);
+    EXPECT_NE(PdfPages(Path("job.part9-label.pdf"))[0].find("#30"), std::string::npos);
 }
 
 TEST_F(LabelFixture, NothingToLabelWritesNothing) {
@@ -147,8 +148,16 @@ TEST_F(LabelFixture, LabelOnlyModeWithoutLayoutsSaysSo) {
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("No label document"), std::string::npos);
     EXPECT_FALSE(Exists("job-label.pdf"));
-    EXPECT_TRUE(WriteLabelsOnly(&project, base.c_str(), 1, false));
+    // A label is asked for by the part's number (11 is the second part).
+    EXPECT_TRUE(WriteLabelsOnly(&project, base.c_str(), 11, false));
     EXPECT_TRUE(Exists("job.part1-label.pdf"));
+    EXPECT_NE(PdfPages(Path("job.part1-label.pdf"))[0].find("#11"), std::string::npos);
+    // No part carries the number 2: nothing is written.
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(WriteLabelsOnly(&project, base.c_str(), 2, false));
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("no part #2"), std::string::npos);
+    EXPECT_FALSE(Exists("job.part0-label.pdf"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "app/Globals.h"
 #include "app/RunProject.h"
+#include "platform/Platform.h"
 
 #include "RecordPrint.h"
 #include "ScratchDir.h"
@@ -151,13 +152,30 @@ TEST_F(RunFixture, LabelModeRunsNoOptimizer) {
     AddPartValues(&project, 1, 100, 100, 19, 0, "M");
     project.OptType = VO_OPT_STRIPE;
     VO_COPY(project.FileName, (dir + "/a.opt").c_str());
-    LabelIndex = 2;
+    VoLabelSettings& s = project.LabelSettings;
+    s.LabelLength = 70;
+    s.LabelWidth = 40;
+    s.LabelCountX = s.LabelCountY = 1;
+    s.LabelPageLength = 210;
+    s.LabelPageWidth = 297;
+    LabelIndex = 1;
     testing::internal::CaptureStdout();
     EXPECT_EQ(RunProject(&project), 1);
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("print label for 2: file=" + dir + "/a.opt\n"), std::string::npos);
+    EXPECT_NE(out.find("print label for 1: file=" + dir + "/a.opt\n"), std::string::npos);
     EXPECT_EQ(Recorded.find("stripe"), std::string::npos);
     EXPECT_EQ(project.Status, VO_OPT_OK);
+    EXPECT_TRUE(PlatformFileExists((dir + "/a.part0-label.pdf").c_str()));
+    // A label that cannot be written (no part #2, no label settings) fails the run.
+    for (bool settings : {true, false}) {
+        SCOPED_TRACE(settings ? "no part #2" : "no label settings");
+        LabelIndex = settings ? 2 : 1;
+        if (!settings) s = VoLabelSettings{};
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(RunProject(&project), 0);
+        out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(Recorded.find("stripe"), std::string::npos);
+    }
 }
 
 TEST_F(RunFixture, UndoMarginsTakesOffWhatWasApplied) {

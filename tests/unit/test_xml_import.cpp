@@ -84,6 +84,18 @@ TEST_F(XmlImportTest, ReadsTheCasesOfTheTable) {
              EXPECT_EQ(q.Parts[1].Count, 3);
              EXPECT_EQ(q.Parts[1].YL, 30);
          }},
+        {"numbers a list carries are kept; a list without numbers is numbered by position from 1",
+         ProjectXml("Mode='1'",
+                    "<Parts><Part No='0' Count='1' XL='10' YL='10' /><Part No='7' Count='1' XL='10' YL='10' />"
+                    "</Parts><Panels><Panel No='0' XL='2000' YL='1000' /><Panel Count='0' XL='1000' YL='500' />"
+                    "<Panel XL='500' YL='500' /></Panels>"),
+         [](const CurProject& q) {
+             ASSERT_EQ(q.PartCount, 2u);
+             EXPECT_EQ(q.Parts[0].No, 0);
+             EXPECT_EQ(q.Parts[1].No, 7);
+             ASSERT_EQ(q.BasePartCount, 3u);
+             for (unsigned i = 0; i < 3; i++) EXPECT_EQ(q.BaseParts[i].No, static_cast<int>(i) + 1);
+         }},
         {"base parts with Count 0 or none are unlimited; cutting parts with Count 0 are left out",
          ProjectXml("Mode='1'",
                     "<Parts><Part Count='0' XL='10' YL='10' /><Part Count='1' XL='10' YL='10' /></Parts>"
@@ -179,7 +191,7 @@ TEST_F(XmlImportTest, ReadsTheCasesOfTheTable) {
          [](const CurProject& q) {
              EXPECT_EQ(q.No, 0);
              ASSERT_EQ(q.PartCount, 1u);
-             EXPECT_EQ(q.Parts[0].No, 0);
+             EXPECT_EQ(q.Parts[0].No, 1);  // no entry carries a number: numbered by position
              EXPECT_EQ(q.Parts[0].Count, 2147483647);
              EXPECT_EQ(q.Parts[0].YL, 0);
          }},
