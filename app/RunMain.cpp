@@ -206,7 +206,7 @@ int RunMain(int argc, char** argv, VoPrintFn printFn, VoProgressFn progressFn) {
     VoCmdLine cmd{};
     int exitStatus = ParseOptions(argc, argv, &cmd);
     if (exitStatus >= 0) return exitStatus;
-    if (cmd.ServerMode) ServeOrderDir();
+    if (cmd.ServerMode) return ServeOrderDir();
 
     // Missing parts are a result; a project that could not be read, was
     // invalid, failed or whose outputs could not be written is a failure.
@@ -240,55 +240,80 @@ int RunMain(int argc, char** argv, VoPrintFn printFn, VoProgressFn progressFn) {
     return failed ? 1 : 0;
 }
 
-// Renames from to to, deleting an older file of that name first.
-static bool RenameReplacing(const char* from, const char* to) {
-    if (PlatformFileExists(to)) std::remove(to);
-    if (std::rename(from, to) == 0) return true;
-    PrintFn("Could not rename %s to %s\n", from, to);
+// Renames an order. rename() replaces a file of the target name by itself:
+// deleting it first would lose that file when the rename then fails.
+static bool RenameOrder(const std::string& from, const std::string& to) {
+    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+    PrintFn("Could not rename %s to %s\n", from.c_str(), to.c_str());
     return false;
 }
+
+// Sets an order aside as "<name>.failed", saying why; when even that fails
+// it is left out of later looks.
+static void SetOrderAside(const std::string& path, const char* why, std::set<std::string>* skipNames) {
+    std::string failed = path + ".failed";
+    PrintFn("Order %s %s: moved to %s\n", path.c_str(), why, failed.c_str());
+    if (!RenameOrder(path, failed) && skipNames)
+        skipNames->insert(path.substr(static_cast<size_t>(LastPathSeparator(path.c_str()) + 1)));
+}
+
+int NextIdlePause(int pauseMs) { return pauseMs * 2 < VO_MAX_IDLE_PAUSE_MS ? pauseMs * 2 : VO_MAX_IDLE_PAUSE_MS; }
 
 bool ServeNextOrder(const char* dir, std::set<std::string>* skipNames, bool wait) {
     CurProject project;
     ClearProject(&project);
     int importResult = 0;
-    while (!ImportFromDir(&project, dir, &importResult, skipNames)) {
+    std::string path;
+    // Looks come every millisecond while orders arrive; an empty folder is
+    // looked at less and less often, so an idle server costs next to nothing.
+    int pauseMs = 1;
+    while (!ImportFromDir(&project, dir, &importResult, skipNames, &path)) {
         FreeProject(&project);
         ClearProject(&project);
         if (!wait) return false;
-        PlatformSleepMs(1);
+        PlatformSleepMs(pauseMs);
+        pauseMs = NextIdlePause(pauseMs);
     }
-    char path[VO_TEXT_LEN];
-    VO_COPY(path, project.FileName);
-    if (!path[0]) {
-        // Nothing names the order, so it cannot be set aside; wait a little
-        // instead of spinning on it.
-        PrintFn("Order directory %s: an order was found but could not be named\n", dir);
+    if (importResult == VO_IMPORT_PATH_TOO_LONG) {
+        char why[64];
+        std::snprintf(why, sizeof why, "has a path longer than %d characters", VO_TEXT_LEN - 1);
+        SetOrderAside(path, why, skipNames);
         FreeProject(&project);
-        PlatformSleepMs(1000);
         return true;
     }
-    std::string name = path + (LastPathSeparator(path) + 1);
     if (importResult != 0) {
-        std::string failed = std::string(path) + ".failed";
-        PrintFn("Order %s could not be read: moved to %s\n", path, failed.c_str());
-        if (!RenameReplacing(path, failed.c_str()) && skipNames) skipNames->insert(name);
+        SetOrderAside(path, "could not be read", skipNames);
         FreeProject(&project);
         return true;
     }
     RunProject(&project);
-    char done[VO_TEXT_LEN + 8];
-    std::snprintf(done, sizeof(done), "%s", path);
-    ReplaceExtension(done, sizeof(done), ".done");
-    if (!RenameReplacing(path, done) && skipNames) skipNames->insert(name);
+    std::string done = path;
+    const char* dot = ExtensionDot(path.c_str());
+    if (dot != nullptr) done.resize(static_cast<size_t>(dot - path.c_str()));
+    done += ".done";
+    if (!RenameOrder(path, done) && skipNames)
+        skipNames->insert(path.substr(static_cast<size_t>(LastPathSeparator(path.c_str()) + 1)));
     MailStep(&project);
     FreeProject(&project);
     return true;
 }
 
-void ServeOrderDir() {
+int ServeOrderDir() {
     if (!MakeDirIfMissing(VO_ORDER_DIR)) PrintFn("Could not create the order directory %s\n", VO_ORDER_DIR);
+    // One server per folder: two would take the same orders and rename each
+    // other's results away.
+    std::string lockPath = std::string(VO_ORDER_DIR) + VO_PATH_SEP + VO_ORDER_LOCK;
+    int lock = PlatformLockFile(lockPath.c_str());
+    if (lock == VO_LOCK_BUSY) {
+        PrintFn("Order directory %s is served by another server: ending\n", VO_ORDER_DIR);
+        return 1;
+    }
+    if (lock < 0) {
+        PrintFn("Could not lock the order directory %s (%s): ending\n", VO_ORDER_DIR, lockPath.c_str());
+        return 1;
+    }
     PrintFn("Option: read opt files from dir: %s \n", VO_ORDER_DIR);
+    std::fflush(stdout);
     std::set<std::string> skipNames;
     for (;;) {
         ServeNextOrder(VO_ORDER_DIR, &skipNames, true);

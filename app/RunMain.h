@@ -26,10 +26,19 @@ void MailStep(const CurProject* project);
 
 // The order directory of the server loop, relative to the working directory.
 constexpr const char* VO_ORDER_DIR = "orders";
-[[noreturn]] void ServeOrderDir();
+// The lock file a server holds inside the order directory while it runs.
+constexpr const char* VO_ORDER_LOCK = ".pellom-server.lock";
+// The endless server loop over VO_ORDER_DIR. Answers 1 only when the folder
+// cannot be served: another server holds its lock, or it cannot be locked.
+int ServeOrderDir();
+// The longest pause between two looks into an empty order directory, and the
+// next pause after an empty look: doubled, at most the longest.
+constexpr int VO_MAX_IDLE_PAUSE_MS = 250;
+int NextIdlePause(int pauseMs);
 // One turn of the server loop: waits for the next order in dir (in name
 // order, names in skipNames left out), runs it, renames it to ".done" (or an
-// unreadable one to ".failed") and does the mail step. An order whose rename
+// unreadable one, or one whose path is too long to read, to
+// "<name>.failed") and does the mail step. An order whose rename
 // fails is added to skipNames so it is not taken again. With wait false it
 // answers false at once when there is no order.
 bool ServeNextOrder(const char* dir, std::set<std::string>* skipNames, bool wait);

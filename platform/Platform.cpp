@@ -1,6 +1,8 @@
 #include "platform/Platform.h"
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -33,6 +35,23 @@ void PlatformSleepMs(int milliseconds) {
     ts.tv_sec = milliseconds / 1000;
     ts.tv_nsec = static_cast<long>(milliseconds % 1000) * 1000000L;
     while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {}
+}
+
+int PlatformLockFile(const char* path) {
+    if (path == nullptr || !path[0]) return VO_LOCK_ERROR;
+    int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return VO_LOCK_ERROR;
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        int busy = errno == EWOULDBLOCK;
+        close(fd);
+        return busy ? VO_LOCK_BUSY : VO_LOCK_ERROR;
+    }
+    return fd;
+}
+
+void PlatformUnlockFile(int handle) {
+    if (handle >= 0) close(handle);
 }
 
 bool PlatformProcessAlive(int pid) {

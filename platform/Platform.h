@@ -13,6 +13,16 @@ bool PlatformIsDirectory(const char* path);
 // Creates one directory level; true when it exists afterwards.
 bool PlatformMakeDir(const char* path);
 void PlatformSleepMs(int milliseconds);
+
+// An exclusive advisory lock (flock) on the file at path, created when
+// missing. It is held until PlatformUnlockFile or the end of the process and
+// is not passed on to started programs. Answers the lock's handle (0 or
+// more), VO_LOCK_BUSY when another process holds it, VO_LOCK_ERROR when the
+// file cannot be opened or locked.
+constexpr int VO_LOCK_BUSY = -1;
+constexpr int VO_LOCK_ERROR = -2;
+int PlatformLockFile(const char* path);
+void PlatformUnlockFile(int handle);
 // True while a process with this id exists.
 bool PlatformProcessAlive(int pid);
 

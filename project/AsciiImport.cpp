@@ -835,7 +835,8 @@ bool ImportAsciiFile(CurProject* project, const char* path) {
     return true;
 }
 
-bool ImportFromDir(CurProject* project, const char* dir, int* importResult, const std::set<std::string>* skipNames) {
+bool ImportFromDir(CurProject* project, const char* dir, int* importResult, const std::set<std::string>* skipNames,
+                   std::string* orderPath) {
     if (!project || !dir) return false;
     DIR* d = opendir(dir);
     if (!d) return false;
@@ -851,12 +852,16 @@ bool ImportFromDir(CurProject* project, const char* dir, int* importResult, cons
     closedir(d);
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
+        const std::string whole = std::string(dir) + VO_PATH_SEP + name;
+        if (PlatformIsDirectory(whole.c_str())) continue;
+        if (orderPath) *orderPath = whole;
         char path[VO_TEXT_LEN];
         if (!JoinPath(path, sizeof path, dir, name.c_str())) {
-            VO_VERBOSE("Order name too long, skipped: %s\n", name.c_str());
-            continue;
+            // Read under a cut name it would be another file; the caller
+            // sets it aside by its whole path.
+            if (importResult) *importResult = VO_IMPORT_PATH_TOO_LONG;
+            return true;
         }
-        if (PlatformIsDirectory(path)) continue;
         const int result = ImportAscii(project, path, true, false);
         VO_COPY(project->FileName, path);
         if (importResult) *importResult = result;

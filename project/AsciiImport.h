@@ -13,9 +13,12 @@ bool ImportAsciiFile(CurProject* project, const char* path);
 // The server loop's look into the order directory: takes the first order (in
 // name order) whose extension contains "opt" and whose name is not in
 // skipNames, and reads it. True when a file was found, whatever its import
-// gave; the project's FileName then names it and importResult (when given)
-// holds the ImportAscii result.
+// gave; the project's FileName then names it, orderPath (when given) gets
+// its whole path and importResult (when given) holds the ImportAscii result.
+// An order whose path does not fit the FileName field is not read: the answer
+// is true with VO_IMPORT_PATH_TOO_LONG and FileName empty.
+constexpr int VO_IMPORT_PATH_TOO_LONG = 3;
 bool ImportFromDir(CurProject* project, const char* dir, int* importResult = nullptr,
-                   const std::set<std::string>* skipNames = nullptr);
+                   const std::set<std::string>* skipNames = nullptr, std::string* orderPath = nullptr);
 // Adds missing stock (or parts); true when anything was added.
 bool AutoAddBaseParts(CurProject* project, bool fromParts, bool fromBaseParts);

@@ -32,7 +32,7 @@ def project(name, email="", outdir=""):
     return PROJECT.format(name=name, extra=extra)
 
 
-class Server(clitest.CliTest):
+class ServerBase(clitest.CliTest):
     def serve_until(self, done, timeout=60, options=()):
         """Runs the server loop until done() holds; answers its output."""
         log = open(self.path("server.log"), "wb")
@@ -53,6 +53,9 @@ class Server(clitest.CliTest):
         with open(self.path("server.log"), encoding="latin-1") as f:
             return f.read()
 
+
+
+class Server(ServerBase):
     def test_orders_become_done_or_failed(self):
         os.mkdir(self.path("orders"))
         self.write("orders/a.opt", project("a"))
@@ -96,6 +99,96 @@ class Server(clitest.CliTest):
         out = self.serve_until(lambda: os.path.exists(self.path("mail.log")))
         with open(self.path("mail.log")) as f:
             self.assertEqual(f.read().splitlines(), ["./mailsolution.bat", "results", "anna@example.org"], out)
+
+
+def cpu_seconds(pid):
+    """User and system time of a process so far, from /proc."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+class ServerFaults(ServerBase):
+    def start_server(self, log_name):
+        log = open(self.path(log_name), "wb")
+        env = dict(os.environ)
+        env.pop("DISPLAY", None)
+        env.pop("WAYLAND_DISPLAY", None)
+        p = subprocess.Popen([clitest.BIN, "-stripe", "-dir"], cwd=self.dir, stdout=log, stderr=subprocess.STDOUT,
+                             env=env)
+        log.close()
+        return p
+
+    def read(self, name):
+        with open(self.path(name), encoding="latin-1") as f:
+            return f.read()
+
+    def test_second_server_on_the_folder_ends_and_no_order_is_lost(self):
+        os.mkdir(self.path("orders"))
+        names = ["o%03d" % i for i in range(200)]
+        for n in names:
+            self.write("orders/%s.opt" % n, project(n))
+        first = self.start_server("first.log")
+        try:
+            # The first server holds the folder once it has said so.
+            end = time.time() + 30
+            while time.time() < end and "read opt files" not in self.read("first.log"):
+                time.sleep(0.01)
+            second = self.start_server("second.log")
+            self.assertEqual(second.wait(timeout=60), 1)
+            end = time.time() + 60
+            while time.time() < end and any(os.path.exists(self.path("orders/%s.opt" % n)) for n in names):
+                self.assertIsNone(first.poll(), self.read("first.log")[-2000:])
+                time.sleep(0.05)
+        finally:
+            first.kill()
+            first.wait()
+        self.assertIn("Order directory orders is served by another server: ending\n", self.read("second.log"))
+        self.assertNotIn("read opt files", self.read("second.log"))
+        left = sorted(f for f in os.listdir(self.path("orders")) if not f.endswith(".done"))
+        self.assertEqual(left, [".pellom-server.lock"])
+        for n in names:
+            self.assertIn("Order %s" % n, self.read("orders/%s.done" % n))
+
+    def test_orders_that_cannot_be_read_become_failed(self):
+        # (order file name, what the folder holds afterwards instead)
+        cases = [
+            ("L" * 240 + ".opt", "L" * 240 + ".opt.failed"),  # "orders/" + name passes the 250-character field
+            ("x.opt", "x.done"),
+        ]
+        os.mkdir(self.path("orders"))
+        for name, _ in cases:
+            self.write("orders/" + name, project("n"))
+        out = self.serve_until(lambda: all(os.path.exists(self.path("orders/" + after)) for _, after in cases))
+        for name, after in cases:
+            with self.subTest(name=name[:20]):
+                self.assertTrue(os.path.exists(self.path("orders/" + after)), out)
+                self.assertFalse(os.path.exists(self.path("orders/" + name)), out)
+        self.assertIn("has a path longer than 249 characters: moved to orders/%s.failed" % cases[0][0], out)
+
+    def test_idle_server_beside_many_finished_orders_stays_idle(self):
+        os.mkdir(self.path("orders"))
+        for i in range(5000):
+            open(self.path("orders/f%05d.done" % i), "w").close()
+        p = self.start_server("idle.log")
+        try:
+            end = time.time() + 30
+            while time.time() < end and "read opt files" not in self.read("idle.log"):
+                time.sleep(0.01)
+            time.sleep(0.5)
+            start_cpu, start = cpu_seconds(p.pid), time.time()
+            time.sleep(5)
+            used = (cpu_seconds(p.pid) - start_cpu) / (time.time() - start)
+            # A new order is still taken at once after the long pauses.
+            self.write("orders/late.opt", project("late"))
+            end = time.time() + 30
+            while time.time() < end and not os.path.exists(self.path("orders/late.done")):
+                time.sleep(0.02)
+        finally:
+            p.kill()
+            p.wait()
+        self.assertLess(used, 0.10)
+        self.assertTrue(os.path.exists(self.path("orders/late.done")), self.read("idle.log"))
 
 
 class Mail(clitest.CliTest):
