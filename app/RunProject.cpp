@@ -274,10 +274,11 @@ int WriteHtml(CurProject* project) {
         PrintFn("Output name too long for the HTML page: %s\n", OutputName);
         return 0;
     }
-    // Old pages and their pictures go first, from the page's own directory.
+    // The old page and its pictures go first, from the page's own directory;
+    // other files whose names merely begin like the page stay.
     int sep = LastPathSeparator(OutputName);
     std::string dir = sep < 0 ? std::string(".") : sep == 0 ? std::string("/") : std::string(OutputName, sep);
-    DeleteFilesByPrefix(dir.c_str(), OutputName + sep + 1);
+    DeleteHtmlOutputs(dir.c_str(), OutputName + sep + 1);
     VO_VERBOSE("HTML Export: %s \n", OutputName);
     if (!WriteHtmlOutput(project, OutputName, preview)) return 0;
     if (!preview && UseStartViewer) StartLocalViewer(OutputName);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "project/RunState.h"
 #include "platform/Platform.h"
+#include "project/RunState.h"
 #include "project/StringUtil.h"
 
 bool FileExists(const char* path) { return PlatformFileExists(path); }
@@ -84,20 +84,19 @@ bool MailSolution(const char* file, const char* email) {
     return true;
 }
 
-int DeleteFilesByPrefix(const char* dir, const char* prefix) {
-    if (dir == nullptr || prefix == nullptr) return 0;
-    if (!prefix[0] || LastPathSeparator(prefix) >= 0) {
-        PrintFn("Refusing to delete files by the prefix '%s'\n", prefix);
-        return 0;
-    }
+namespace {
+
+// Deletes the plain files of dir whose names the predicate takes, printing
+// each; directories stay.
+template <typename Match>
+void DeleteMatchingFiles(const char* dir, Match match) {
     DIR* d = opendir(dir[0] ? dir : ".");
-    if (d == nullptr) return 1;
+    if (d == nullptr) return;
     // Names are collected first so the directory does not change under readdir.
     std::vector<std::string> names;
-    size_t n = std::strlen(prefix);
     while (struct dirent* e = readdir(d)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-        if (std::strncmp(e->d_name, prefix, n) == 0) names.emplace_back(e->d_name);
+        if (match(e->d_name)) names.emplace_back(e->d_name);
     }
     closedir(d);
     for (const std::string& name : names) {
@@ -106,6 +105,43 @@ int DeleteFilesByPrefix(const char* dir, const char* prefix) {
         PrintFn("Deleting: %s \n", path.c_str());
         if (unlink(path.c_str()) != 0) PrintFn("Could not delete %s \n", path.c_str());
     }
+}
+
+bool PlainFileName(const char* name) { return name != nullptr && name[0] && LastPathSeparator(name) < 0; }
+
+}  // namespace
+
+int DeleteFilesByPrefix(const char* dir, const char* prefix) {
+    if (dir == nullptr || prefix == nullptr) return 0;
+    if (!PlainFileName(prefix)) {
+        PrintFn("Refusing to delete files by the prefix '%s'\n", prefix);
+        return 0;
+    }
+    size_t n = std::strlen(prefix);
+    DeleteMatchingFiles(dir, [&](const char* name) { return std::strncmp(name, prefix, n) == 0; });
+    return 1;
+}
+
+bool IsHtmlOutputName(const char* name, const char* page) {
+    if (name == nullptr || page == nullptr) return false;
+    size_t n = std::strlen(page);
+    if (std::strncmp(name, page, n) != 0) return false;
+    const char* rest = name + n;
+    if (*rest == 0) return true;
+    if (rest[0] != '_' || (rest[1] != 'L' && rest[1] != 'P')) return false;
+    const char* digits = rest + 2;
+    const char* end = digits;
+    while (*end >= '0' && *end <= '9') end++;
+    return end > digits && std::strcmp(end, ".png") == 0;
+}
+
+int DeleteHtmlOutputs(const char* dir, const char* page) {
+    if (dir == nullptr || page == nullptr) return 0;
+    if (!PlainFileName(page)) {
+        PrintFn("Refusing to delete the outputs of the page '%s'\n", page);
+        return 0;
+    }
+    DeleteMatchingFiles(dir, [&](const char* name) { return IsHtmlOutputName(name, page); });
     return 1;
 }
 

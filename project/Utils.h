@@ -45,6 +45,14 @@ bool MailSolution(const char* file, const char* email);
 // or an argument is missing, else 1.
 int DeleteFilesByPrefix(const char* dir, const char* prefix);
 
+// The files an HTML page writes: the page itself and its pictures
+// "<page>_L<digits>.png" and "<page>_P<digits>.png".
+bool IsHtmlOutputName(const char* name, const char* page);
+// Deletes those files of page in dir (a look-alike such as "<page>.bak"
+// stays), printing "Deleting: %s \n" for each. 0 when refused (page empty or
+// holding a path separator) or an argument is missing, else 1.
+int DeleteHtmlOutputs(const char* dir, const char* page);
+
 // Opens a written document in the viewer; 0 when the path does not exist.
 int StartLocalViewer(const char* path);
 

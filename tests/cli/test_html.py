@@ -76,6 +76,25 @@ class HtmlPage(clitest.CliTest):
         self.assertIn("$SID", self.read("html_panels.html").decode("latin-1"))
         self.assertNotIn("<img", self.read("html_panels.pre").decode("latin-1"))
 
+    def test_old_outputs_go_and_look_alikes_stay(self):
+        # (file beside the project, whether the new run may delete it)
+        cases = [
+            ("html_panels.presentation.odp", False),
+            ("html_panels.html.bak", False),
+            ("html_panels.html_L.png", False),
+            ("html_panels.prepared.opt", False),
+            ("html_panels.html_L99.png", True),
+            ("html_panels.pre_P7.png", True),
+        ]
+        for name, _ in cases:
+            self.write(name, "someone's file\n")
+        r = self.run_project("-html", "-htmlpreview")
+        for name, old_output in cases:
+            with self.subTest(name=name):
+                self.assertEqual(os.path.exists(self.path(name)), not old_output, r.out)
+        self.assertTrue(os.path.exists(self.path("html_panels.html")))
+        self.assertTrue(os.path.exists(self.path("html_panels.pre")))
+
     def test_project_texts_are_escaped_and_page_parses(self):
         self.run_project("-html")
         raw = self.read("html_panels.html")

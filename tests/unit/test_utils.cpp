@@ -30,6 +30,33 @@ struct UtilsFixture : ::testing::Test {
     bool Exists(const std::string& name) { return scratch.Exists(name); }
 };
 
+TEST(HtmlOutputNames, OnlyThePageAndItsNumberedPictures) {
+    struct Case {
+        const char* name;
+        bool output;
+    } cases[] = {
+        {"a.html", true},         {"a.html_L0.png", true},   {"a.html_P12.png", true},
+        {"a.html.bak", false},    {"a.html_L.png", false},   {"a.html_L1.png.old", false},
+        {"a.html_X1.png", false}, {"a.html_L1x.png", false}, {"a.html2", false},
+        {"a.htm", false},         {"a.html_P-1.png", false}, {"A.html", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsHtmlOutputName(c.name, "a.html"), c.output);
+    }
+}
+
+TEST_F(UtilsFixture, DeleteHtmlOutputsKeepsLookAlikes) {
+    for (const char* name : {"a.pre", "a.pre_L0.png", "a.pre_P3.png", "a.presentation.odp", "a.pre.bak", "x.opt"})
+        Write(name, "x");
+    EXPECT_EQ(DeleteHtmlOutputs(dir.c_str(), "a.pre"), 1);
+    for (const char* gone : {"a.pre", "a.pre_L0.png", "a.pre_P3.png"}) EXPECT_FALSE(Exists(gone)) << gone;
+    for (const char* kept : {"a.presentation.odp", "a.pre.bak", "x.opt"}) EXPECT_TRUE(Exists(kept)) << kept;
+    EXPECT_EQ(DeleteHtmlOutputs(dir.c_str(), "../x.opt"), 0);
+    EXPECT_EQ(DeleteHtmlOutputs(dir.c_str(), ""), 0);
+    EXPECT_TRUE(Exists("x.opt"));
+}
+
 TEST_F(UtilsFixture, DeleteFilesByPrefix) {
     for (const char* name : {"a.html", "a.html_old", "a.html_L1.png", "b.html", "A.html"}) Write(name, "x");
     ASSERT_EQ(mkdir((dir + "/a.html.d").c_str(), 0777), 0);
