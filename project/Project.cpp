@@ -1,16 +1,23 @@
 #include "project/Project.h"
 
+#include <climits>
 #include <cstdio>
 
 void* VoGrowArray(void* array, unsigned count, unsigned* capacity, size_t elemSize, unsigned step) {
     if (array != nullptr && *capacity != 0 && count + 1 < *capacity) return array;
-    unsigned newCap = count + step;
+    // At least step more than the count, and at least half again the old
+    // capacity: appending n entries one by one copies O(n) entries in all.
+    unsigned oldCapacity = array != nullptr ? *capacity : 0;
+    unsigned long long wanted = static_cast<unsigned long long>(count) + step;
+    unsigned long long geometric = oldCapacity + oldCapacity / 2ULL;
+    if (geometric > wanted) wanted = geometric;
+    if (wanted > UINT_MAX / 2) std::exit(1);
+    unsigned newCap = static_cast<unsigned>(wanted);
     void* grown = std::realloc(array, static_cast<size_t>(newCap) * elemSize);
     if (grown == nullptr) std::exit(1);
-    unsigned oldCap = array != nullptr ? *capacity : 0;
-    if (oldCap < newCap)
-        std::memset(static_cast<char*>(grown) + static_cast<size_t>(oldCap) * elemSize, 0,
-                    static_cast<size_t>(newCap - oldCap) * elemSize);
+    if (oldCapacity < newCap)
+        std::memset(static_cast<char*>(grown) + static_cast<size_t>(oldCapacity) * elemSize, 0,
+                    static_cast<size_t>(newCap - oldCapacity) * elemSize);
     *capacity = newCap;
     return grown;
 }

@@ -299,7 +299,8 @@ struct CurProject {
 };
 
 // Grows a project array when it is missing, empty or one short of full: to
-// count + 20 entries, the new entries zeroed. Out of memory ends the process.
+// count + step entries (20 unless given), or half again the old capacity
+// when that is more, the new entries zeroed. Out of memory ends the process.
 void* VoGrowArray(void* array, unsigned count, unsigned* capacity, size_t elemSize, unsigned step = 20);
 
 #define VO_DYNAMIC_ARRAY_CHECK_SIZE(array, count, capacity, type, needed)                       \

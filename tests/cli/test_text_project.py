@@ -1,5 +1,6 @@
 """Text project files on the command line: encodings, import errors and
 "-autoadd"."""
+import time
 import xml.etree.ElementTree as ET
 
 import clitest
@@ -45,6 +46,20 @@ class TextProject(clitest.CliTest):
         self.assertIn("auto add: added baseparts !", r.out)
         panel = self.xml_root("p.xml").find("Panels/Panel")
         self.assertEqual((panel.get("XL"), panel.get("YL"), panel.get("Material")), ("5440", "2048", "Span"))
+
+
+    def test_hundred_thousand_part_rows_are_read_quickly(self):
+        rows = "".join("%d\t1\tBirch\tY\t300\t200\t19\n" % i for i in range(100000))
+        self.write("big.opt", "Pellom\nPanels\nNo\tCount\tMaterial\tXL\tYL\tZL\n1\t2\tBirch\t1000\t500\t19\n\n"
+                   "Parts\nNo\tCount\tMaterial\tTurnable\tXL\tYL\tZL\n" + rows)
+        start = time.time()
+        r = self.run_pellom("-c", "big.opt")
+        elapsed = time.time() - start
+        self.assertEqual(r.returncode, 0, r.out)
+        with open(self.path("big.opt.c")) as f:
+            self.assertEqual(f.read().count("ADD_PART("), 100000)
+        # Appending one row at a time once copied the whole array each time.
+        self.assertLess(elapsed, 20)
 
 
 if __name__ == "__main__":

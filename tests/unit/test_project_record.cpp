@@ -33,6 +33,29 @@ TEST_F(ProjectFixture, GrowthRuleAllocatesTwentyThenGrowsOneShortOfFull) {
     EXPECT_EQ(project.Parts[19].SortIndex, 18);
 }
 
+TEST(GrowthRule, LongArraysGrowByHalfTheirCapacity) {
+    int* values = nullptr;
+    unsigned count = 0, capacity = 0, growths = 0;
+    for (int i = 0; i < 100000; i++) {
+        unsigned before = capacity;
+        VO_DYNAMIC_ARRAY_CHECK_SIZE(values, count, capacity, int, count + 1);
+        if (capacity != before) {
+            growths++;
+            // Never less than the old rule gives, and half again once that is more.
+            EXPECT_GE(capacity, count + 20);
+            EXPECT_GE(capacity, before + before / 2);
+            // New entries are zeroed; old ones keep their values.
+            for (unsigned j = before; j < capacity; j++) ASSERT_EQ(values[j], 0);
+            for (unsigned j = 0; j < count; j++) ASSERT_EQ(values[j], static_cast<int>(j) + 1);
+        }
+        values[count++] = i + 1;
+    }
+    EXPECT_EQ(count, 100000u);
+    EXPECT_LT(growths, 40u);
+    EXPECT_LE(capacity, 2 * count);
+    std::free(values);
+}
+
 TEST_F(ProjectFixture, CountRulesForPartsAndBaseParts) {
     struct Case {
         int mode;
