@@ -1,6 +1,7 @@
-// Number text of the file writers: exactly what "%g" writes, unless "%g"
-// would lose digits of the value; then the shortest "%g"-style form with
-// more significant digits that reads back to the same double.
+// Number text of the file writers: at most 15 significant digits ("%.15g"),
+// so every decimal a person typed (up to 15 digits) reads back exactly,
+// computed sums read as the figure they stand for (2186.9, not
+// 2186.8999999999996) and no number below 10^15 takes an exponent.
 #pragma once
 
 #include <cstddef>

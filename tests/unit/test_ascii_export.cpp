@@ -254,7 +254,8 @@ TEST_F(ExportFixture, RoundTrip) {
                  VO_COPY(v.Comment, "rest");
              });
              part(p, true, 0, 2440.5, 1220, 8, "MDF");
-             part(p, false, 4, 1.0 / 3.0, 300.123456789, 19, "Span", [](VoPart& v) {
+             // Fifteen significant digits, the most a typed size keeps.
+             part(p, false, 4, 0.333333333333333, 300.123456789, 19, "Span", [](VoPart& v) {
                  v.Turnable = 1;
                  v.MarginXL = 1.5;
                  v.MarginYL = 2;

@@ -197,10 +197,10 @@ TEST_F(XmlExportTest, NoMergeTypeWritesDistanceAndSolutionSteps) {
                        "Info='door' Required='4' />\n"
                        "</Parts>\n"
                        "<Settings TimeLimit='10' MaxCutDepth='3' Distance='4.4' />\n"
-                       "<SolutionLayouts Count='1' BasePartArea='5.796e+06' PartArea='240000' OffCutArea='12.5' "
+                       "<SolutionLayouts Count='1' BasePartArea='5796000' PartArea='240000' OffCutArea='12.5' "
                        "CutLength='3400' >\n"
                        "\t<SolutionLayout No='1' BasePartNo='1' LayoutCount='1' PartNo='0' PartCount='3' "
-                       "Usage='4.14078' BasePartArea='5.796e+06' PartArea='240000' CutNo='0' CutCount='1' "
+                       "Usage='4.14078' BasePartArea='5796000' PartArea='240000' CutNo='0' CutCount='1' "
                        "RestArea='0' OffCutArea='12.5' CutLength='3400' />\n"
                        "</SolutionLayouts>\n"
                        "<SolutionParts Count='3' >\n"
@@ -470,25 +470,34 @@ TEST_F(XmlExportTest, ErrorTextCarriesTheStatusTextInTheCurrentLanguage) {
     }
 }
 
-TEST_F(XmlExportTest, NumbersThatSixDigitsWouldChangeGetTheShortestExactForm) {
+TEST_F(XmlExportTest, NumbersHaveAtMostFifteenSignificantDigits) {
+    // A computed saw position: 596.3 + 590.3 + 0.3 + 1000 is 2186.8999999999996.
+    double sum = 0;
+    for (double v : {596.3, 590.3, 0.3, 1000.0}) sum += v;
+    ASSERT_NE(sum, 2186.9);
     struct Case {
         double value;
         const char* text;
+        bool exact;  // reads back to the same double
     } cases[] = {
-        {0, "0"},
-        {19, "19"},
-        {4.4, "4.4"},
-        {0.1, "0.1"},
-        {-2.5, "-2.5"},
-        {2800.5, "2800.5"},
-        {1e20, "1e+20"},
-        {2.5e-7, "2.5e-07"},
-        {1234567, "1234567"},
-        {123456.7, "123456.7"},
-        {0.30000000000000004, "0.30000000000000004"},
-        {1.0 / 3, "0.3333333333333333"},
-        {2147483647, "2147483647"},
-        {12345678901234567890.0, "1.2345678901234567e+19"},
+        {0, "0", true},
+        {19, "19", true},
+        {0.7, "0.7", true},
+        {-2.5, "-2.5", true},
+        {1e-7, "1e-07", true},
+        {2.5e-7, "2.5e-07", true},
+        {2000000, "2000000", true},
+        {1234567.891, "1234567.891", true},
+        {2147483647, "2147483647", true},
+        {999999999999999, "999999999999999", true},
+        {123456789.012345, "123456789.012345", true},
+        {1e15, "1e+15", true},
+        {1e20, "1e+20", true},
+        {sum, "2186.9", false},
+        {87.32000000000001, "87.32", false},
+        {0.1 + 0.2, "0.3", false},
+        {1.0 / 3, "0.333333333333333", false},
+        {12345678901234567890.0, "1.23456789012346e+19", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "value " << c.value);
@@ -496,7 +505,9 @@ TEST_F(XmlExportTest, NumbersThatSixDigitsWouldChangeGetTheShortestExactForm) {
         int n = FormatNumberG(buffer, sizeof buffer, c.value);
         EXPECT_STREQ(buffer, c.text);
         EXPECT_EQ(n, static_cast<int>(std::strlen(c.text)));
-        EXPECT_EQ(std::strtod(buffer, nullptr), c.value);
+        if (c.exact) {
+            EXPECT_EQ(std::strtod(buffer, nullptr), c.value);
+        }
     }
     FillCuttingInput();
     p.Parts[0].XL = 1234567.25;

@@ -8,6 +8,8 @@
 
 #include "ScratchDir.h"
 #include "app/Globals.h"
+#include "project/AsciiExport.h"
+#include "project/AsciiImport.h"
 #include "project/XmlExport.h"
 #include "project/XmlImport.h"
 
@@ -474,13 +476,53 @@ TEST_F(XmlImportTest, ReadsBackTheInputOfAWrittenSolutionFile) {
     EXPECT_STREQ(p.BaseParts[0].Material, "Oak & Ash");
     ASSERT_EQ(p.PartCount, 1u);
     EXPECT_EQ(p.Parts[0].XL, q.XL);
-    EXPECT_EQ(p.Parts[0].YL, q.YL);
+    EXPECT_EQ(p.Parts[0].YL, 0.3);  // a computed sum reads as the figure it stands for
     EXPECT_EQ(p.Parts[0].ID, 20);
     EXPECT_EQ(p.Parts[0].Turnable, 1);
     EXPECT_EQ(p.Parts[0].Prio, 1);
     EXPECT_EQ(p.Parts[0].NettoWeight, 2.5);
     EXPECT_STREQ(p.Parts[0].Info, "tab\there");
     FreeProject(&src);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(XmlImportTest, NumbersReadBackThroughBothWriters) {
+    double sum = 0;  // a computed position, 2186.8999999999996
+    for (double v : {596.3, 590.3, 0.3, 1000.0}) sum += v;
+    struct Case {
+        double written;
+        double read;
+    } cases[] = {{0.7, 0.7}, {1e-7, 1e-7}, {sum, 2186.9}, {2000000, 2000000}, {1234567.891, 1234567.891}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "value " << c.written);
+        CurProject src;
+        ClearProject(&src);
+        src.OptMode = VO_MODE_CUT;
+        AddBasePartValues(&src, 1, 3000000, 3000000, 19, "M");
+        AddPartValues(&src, 1, c.written, 100, 19, 0, "M");
+        FILE* f = std::fopen(file.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        {
+            VoXMLExport exporter(&src, f);
+            exporter.Export(true);
+        }
+        FreeProject(&p);
+        ClearProject(&p);
+        VoXMLImport importer(&p);
+        ASSERT_TRUE(importer.Import(file.c_str()));
+        ASSERT_EQ(p.PartCount, 1u);
+        EXPECT_EQ(p.Parts[0].XL, c.read);
+        ASSERT_EQ(WriteAsciiProject(&src, file.c_str()), 1);
+        FreeProject(&p);
+        ClearProject(&p);
+        ASSERT_EQ(ImportAscii(&p, file.c_str(), false, false), 0);
+        ASSERT_EQ(p.PartCount, 1u);
+        EXPECT_EQ(p.Parts[0].XL, c.read);
+        FreeProject(&src);
+    }
 }
 
 }  // namespace
