@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/file.h>
@@ -21,6 +22,27 @@ bool PlatformFileExists(const char* path) { return path != nullptr && path[0] &&
 bool PlatformIsDirectory(const char* path) {
     struct stat st {};
     return path != nullptr && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool PlatformIsRegularFile(const char* path) {
+    struct stat st {};
+    return path != nullptr && stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool PlatformIsExecutable(const char* path) { return path != nullptr && path[0] && access(path, X_OK) == 0; }
+
+bool PlatformRemoveFile(const char* path) { return path != nullptr && path[0] && unlink(path) == 0; }
+
+bool PlatformListDirectory(const char* dir, std::vector<std::string>* names) {
+    names->clear();
+    DIR* d = dir != nullptr ? opendir(dir) : nullptr;
+    if (d == nullptr) return false;
+    while (const dirent* e = readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        names->emplace_back(e->d_name);
+    }
+    closedir(d);
+    return true;
 }
 
 bool PlatformMakeDir(const char* path) {
@@ -142,6 +164,31 @@ FILE* PlatformCreateTempFile(const char* prefix, char* pathOut, size_t pathSize)
         close(fd);
         unlink(pathOut);
         pathOut[0] = 0;
+    }
+    return f;
+}
+
+FILE* PlatformCreateFileBeside(const char* path, char* tempOut, size_t tempSize) {
+    if (path == nullptr || tempOut == nullptr || tempSize == 0) return nullptr;
+    int n = std::snprintf(tempOut, tempSize, "%s.XXXXXX", path);
+    if (n < 0 || static_cast<size_t>(n) >= tempSize) {
+        tempOut[0] = 0;
+        return nullptr;
+    }
+    int fd = mkstemp(tempOut);
+    if (fd < 0) {
+        tempOut[0] = 0;
+        return nullptr;
+    }
+    // mkstemp makes the file private (0600); a written result is an ordinary file.
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    FILE* f = fdopen(fd, "w");
+    if (f == nullptr) {
+        close(fd);
+        unlink(tempOut);
+        tempOut[0] = 0;
     }
     return f;
 }

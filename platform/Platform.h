@@ -4,12 +4,23 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 // Path separator used when joining; readers accept both '/' and '\\'.
 constexpr char VO_PATH_SEP = '/';
 
 bool PlatformFileExists(const char* path);
 bool PlatformIsDirectory(const char* path);
+// True for a regular file (following links): not a directory, pipe or device.
+bool PlatformIsRegularFile(const char* path);
+// True when the file may be run by this process.
+bool PlatformIsExecutable(const char* path);
+// Removes one file (never a directory); true when it was removed.
+bool PlatformRemoveFile(const char* path);
+// The names in a directory, "." and ".." left out, in the order the system
+// lists them. False (names emptied) when the directory cannot be read.
+bool PlatformListDirectory(const char* dir, std::vector<std::string>* names);
 // Creates one directory level; true when it exists afterwards.
 bool PlatformMakeDir(const char* path);
 void PlatformSleepMs(int milliseconds);
@@ -49,6 +60,11 @@ const char* PlatformTempDir();
 // Creates a new temporary file with a unique name made from the prefix in
 // the temp directory (mkstemp); its path goes to pathOut. nullptr on failure.
 FILE* PlatformCreateTempFile(const char* prefix, char* pathOut, size_t pathSize);
+
+// Creates a new file "<path>.XXXXXX" beside path, for writing it whole and
+// renaming it into place; it gets the permissions an ordinary new file gets
+// (0666 less the umask). Its name goes to tempOut; nullptr on failure.
+FILE* PlatformCreateFileBeside(const char* path, char* tempOut, size_t tempSize);
 
 // Joins dir and name with one separator into out. False (out emptied) when
 // the result does not fit; never cuts a path.

@@ -2,9 +2,6 @@
 // tables of base parts and parts, with keywords in German and English.
 #include "project/AsciiImport.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -773,8 +770,7 @@ class AsciiReader {
 bool ReadWholeFile(const char* path, std::string* text) {
     // Only regular files: opening a directory "succeeds" here, and opening a
     // named pipe would wait for a writer, stopping the server loop for good.
-    struct stat st {};
-    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (!PlatformIsRegularFile(path)) return false;
     FILE* f = std::fopen(path, "r");
     if (!f) return false;
     char buffer[65536];
@@ -838,18 +834,14 @@ bool ImportAsciiFile(CurProject* project, const char* path) {
 bool ImportFromDir(CurProject* project, const char* dir, int* importResult, const std::set<std::string>* skipNames,
                    std::string* orderPath) {
     if (!project || !dir) return false;
-    DIR* d = opendir(dir);
-    if (!d) return false;
-    std::vector<std::string> names;
-    while (const dirent* entry = readdir(d)) {
-        const char* name = entry->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-        const char* dot = ExtensionDot(name);
+    std::vector<std::string> listed, names;
+    if (!PlatformListDirectory(dir, &listed)) return false;
+    for (const std::string& name : listed) {
+        const char* dot = ExtensionDot(name.c_str());
         if (!dot || !std::strstr(dot, "opt")) continue;
         if (skipNames && skipNames->count(name)) continue;
         names.push_back(name);
     }
-    closedir(d);
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
         const std::string whole = std::string(dir) + VO_PATH_SEP + name;

@@ -1,8 +1,5 @@
 #include "project/Utils.h"
 
-#include <dirent.h>
-#include <unistd.h>
-
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -70,7 +67,7 @@ bool MailSolution(const char* file, const char* email) {
         VO_VERBOSE("Mail step: no %s in the working directory\n", VO_MAIL_SCRIPT);
         return false;
     }
-    if (PlatformIsDirectory(script.c_str()) || access(script.c_str(), X_OK) != 0) {
+    if (PlatformIsDirectory(script.c_str()) || !PlatformIsExecutable(script.c_str())) {
         PrintFn("Mail step skipped: %s is not executable\n", VO_MAIL_SCRIPT);
         return false;
     }
@@ -90,20 +87,15 @@ namespace {
 // each; directories stay.
 template <typename Match>
 void DeleteMatchingFiles(const char* dir, Match match) {
-    DIR* d = opendir(dir[0] ? dir : ".");
-    if (d == nullptr) return;
-    // Names are collected first so the directory does not change under readdir.
+    // Names are listed first so the directory does not change while it is read.
     std::vector<std::string> names;
-    while (struct dirent* e = readdir(d)) {
-        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-        if (match(e->d_name)) names.emplace_back(e->d_name);
-    }
-    closedir(d);
+    if (!PlatformListDirectory(dir[0] ? dir : ".", &names)) return;
     for (const std::string& name : names) {
+        if (!match(name.c_str())) continue;
         std::string path = dir[0] ? std::string(dir) + VO_PATH_SEP + name : name;
         if (PlatformIsDirectory(path.c_str())) continue;
         PrintFn("Deleting: %s \n", path.c_str());
-        if (unlink(path.c_str()) != 0) PrintFn("Could not delete %s \n", path.c_str());
+        if (!PlatformRemoveFile(path.c_str())) PrintFn("Could not delete %s \n", path.c_str());
     }
 }
 

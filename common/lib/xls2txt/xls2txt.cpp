@@ -4,38 +4,18 @@
 // no stub and an older converted file survives.
 #include "common/lib/xls2txt/xls2txt.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/Output.h"
 #include "common/lib/xls2txt/XlsBook.h"
 #include "common/lib/xls2txt/cole/cole.h"
+#include "platform/Output.h"
 #include "platform/Platform.h"
 
 namespace {
 
 constexpr size_t kPathLimit = 250;
-
-// Creates the temporary file beside the output, with the permissions an
-// ordinary new file would get.
-FILE* CreateOutput(const char* outName, char* tempName, size_t tempSize) {
-    if (std::snprintf(tempName, tempSize, "%s.XXXXXX", outName) >= int(tempSize)) return nullptr;
-    int fd = mkstemp(tempName);
-    if (fd < 0) return nullptr;
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    FILE* f = fdopen(fd, "w");
-    if (f == nullptr) {
-        close(fd);
-        unlink(tempName);
-    }
-    return f;
-}
 
 // The workbook path on the first line; tabs and line breaks in it would
 // start new cells or lines, so they become blanks.
@@ -61,7 +41,7 @@ int xls2txt(const char* workbookPath, const char* extension) {
     std::snprintf(outName, sizeof(outName), "%.*s.%s", int(dot - workbookPath), workbookPath, extension);
 
     char tempName[sizeof(outName) + 8];
-    FILE* out = CreateOutput(outName, tempName, sizeof(tempName));
+    FILE* out = PlatformCreateFileBeside(outName, tempName, sizeof(tempName));
     if (out == nullptr) {
         PrintFn("file open err: '%s' \n", outName);
         return 1;
@@ -106,6 +86,6 @@ int xls2txt(const char* workbookPath, const char* extension) {
         PrintFn("file open err: '%s' \n", outName);
         result = 1;
     }
-    if (result != 0) unlink(tempName);
+    if (result != 0) PlatformRemoveFile(tempName);
     return result;
 }
