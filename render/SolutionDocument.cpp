@@ -32,6 +32,14 @@ bool IsBar(const CurProject* p) { return p->OptType == VO_OPT_BAR; }
 bool IsCircle(const CurProject* p) { return p->OptType == VO_OPT_CIRCLE; }
 bool IsPallet(const CurProject* p) { return p->OptMode == VO_MODE_PALLET; }
 bool Is3D(const CurProject* p) { return p->OptType == VO_OPT_3D_FAST || p->OptType == VO_OPT_3D_EXACT; }
+// A three-dimensional load unfolded into one layout used once: its boxes
+// carry their own heights and make one picture. A single layer kind stacked
+// several times is drawn as stacked layers instead.
+bool IsUnfoldedLoad(const CurProject* p) {
+    if (!Is3D(p)) return false;
+    if (p->SolutionLayoutCount == 0) return true;
+    return p->SolutionLayoutCount == 1 && p->SolutionLayouts != nullptr && p->SolutionLayouts[0].LayoutCount <= 1;
+}
 bool IsUnlimited(int count) { return count == 0 || count == INT_MAX; }
 
 // The word for the project's stock: pallets, bars or panels.
@@ -71,7 +79,7 @@ int VoCanvas::PrintSolution() {
     } else {
         PrintSummary(false);
         if (IsPallet(p) && !IsCircle(p)) {
-            if (Is3D(p) && layouts < 2) {
+            if (IsUnfoldedLoad(p)) {
                 PrintPallet3D(this, p->SolutionParts, static_cast<int>(p->SolutionPartCount));
                 PrintLayouts(0, layouts);
             } else if (p->SolutionPalletCount > 0 && p->SolutionPallets != nullptr) {
@@ -120,6 +128,9 @@ int VoCanvas::PrintPreview() {
         if (IsPallet(p) && !IsCircle(p)) {
             if (Is3D(p) && layouts == 0)
                 PrintPallet3D(this, p->SolutionParts, static_cast<int>(p->SolutionPartCount));
+            else if (p->SolutionPalletCount > 0 && p->SolutionPallets != nullptr)
+                // One pallet, not every layer of the solution in one tower.
+                PrintLayers3D(this, p->SolutionPallets[0].LayoutNo, p->SolutionPallets[0].LayoutCount);
             else
                 PrintLayers3D(this, 0, layouts);
         } else if (layouts > 0 && p->SolutionLayouts != nullptr) {

@@ -11,8 +11,9 @@
 #include <cstring>
 #include <utility>
 
-#include "project/RunState.h"
 #include "platform/Platform.h"
+#include "project/RunState.h"
+#include "render/PalletPictures.h"
 
 namespace {
 
@@ -21,9 +22,6 @@ const char kCharsetLine[] = "<meta charset='ISO-8859-1'>\n";
 
 // Largest side of a picture; a larger one means a broken scale.
 constexpr double kMaxImageSide = 20000;
-
-constexpr double kCos30 = 0.86602540378443864676;
-constexpr double kSin30 = 0.5;
 
 // A surface coordinate as a pixel: rounded, and kept inside the int range
 // (libgd clips whatever lies outside the picture).
@@ -462,22 +460,7 @@ int VoHTMLCanvas::SetLayoutScale(const VoPart* basePart) {
 
 int VoHTMLCanvas::SetPalletScale(const VoPart* pallet) {
     DrawWidth = DrawHeight = 0;
-    if (pallet == nullptr) return 0;
-    double w = (pallet->YL + pallet->XL) * kCos30;
-    double h = pallet->XL * kSin30 + pallet->YL * kSin30 + pallet->MaxHeight;
-    if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h)) return 0;
-    double a = ImageMaxWidth / w;
-    double b = ImageMaxHeight / h;
-    if (b <= a) {
-        Scale = b;
-        DrawHeight = ImageMaxHeight;
-        DrawWidth = w * b;
-    } else {
-        Scale = a;
-        DrawWidth = ImageMaxWidth;
-        DrawHeight = a * h;
-    }
-    return 1;
+    return FitPalletPicture(pallet, ImageMaxWidth, ImageMaxHeight, &Scale, &DrawWidth, &DrawHeight) ? 1 : 0;
 }
 
 int VoHTMLCanvas::ResetHtmlPen() {
@@ -591,20 +574,11 @@ int VoHTMLCanvas::GetTextSize(const char* text, double* width, double* height, i
 int VoHTMLCanvas::DrawBox3D(double k, double x, double y, double z, double xl, double yl, double zl,
                             const VoColor* color) {
     if (Image == nullptr) return 0;
-    // Isometric projection: x runs right and up, y left and up, z up.
-    double px = CursorX + (x - y) * k * kCos30;
-    double py = CursorY + z * k + (x + y) * k * kSin30;
-    double up = zl * k;
-    double xdx = xl * k * kCos30, xdy = xl * k * kSin30;
-    double ydx = -yl * k * kCos30, ydy = yl * k * kSin30;
-    const double faces[3][4][2] = {
-        {{px, py}, {px, py + up}, {px + ydx, py + up + ydy}, {px + ydx, py + ydy}},
-        {{px, py}, {px, py + up}, {px + xdx, py + up + xdy}, {px + xdx, py + xdy}},
-        {{px, py + up}, {px + xdx, py + up + xdy}, {px + xdx + ydx, py + up + xdy + ydy}, {px + ydx, py + up + ydy}},
-    };
+    VoBoxFaces faces;
+    if (!IsometricBoxFaces(CursorX, CursorY, k, x, y, z, xl, yl, zl, &faces)) return 0;
     int fill = PaletteIndex(color, true);
     int black = PaletteIndex(nullptr, false);
-    for (const auto& face : faces) {
+    for (const auto& face : faces.Corner) {
         gdPoint pts[4];
         for (int i = 0; i < 4; i++) {
             pts[i].x = PixelX(face[i][0]);

@@ -4,9 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 
 #include "project/Texts.h"
+#include "render/PalletPictures.h"
 
 namespace {
 
@@ -381,21 +381,7 @@ int VoPDFCanvas::SetLayoutScale(const VoPart* basePart) {
 
 int VoPDFCanvas::SetPalletScale(const VoPart* pallet) {
     DrawWidth = DrawHeight = 0;
-    if (pallet == nullptr) return 0;
-    const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
-    double w = (pallet->YL + pallet->XL) * c;
-    double h = pallet->XL * s + pallet->YL * s + pallet->MaxHeight;
-    if (!(w > 0) || !(h > 0)) return 0;
-    double a = kPalletBox / w, b = kPalletBox / h;
-    if (a < b) {
-        Scale = a;
-        DrawWidth = kPalletBox;
-        DrawHeight = a * h;
-    } else {
-        Scale = b;
-        DrawHeight = kPalletBox;
-        DrawWidth = w * b;
-    }
+    if (!FitPalletPicture(pallet, kPalletBox, kPalletBox, &Scale, &DrawWidth, &DrawHeight)) return 0;
     CursorY -= DrawHeight;
     if (CursorY < MarginBottom) {
         NewPage();
@@ -408,21 +394,12 @@ int VoPDFCanvas::SetPalletScale(const VoPart* pallet) {
 int VoPDFCanvas::DrawBox3D(double scale, double x, double y, double z, double xl, double yl, double zl,
                            const VoColor* color) {
     if (Page == nullptr) return 0;
-    const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
-    const double px = CursorX + (x - y) * scale * c;
-    const double py = CursorY + z * scale + (x + y) * scale * s;
-    const double up = zl * scale;
-    const double yx = -yl * scale * c, yy = yl * scale * s;  // the y edge
-    const double xx = xl * scale * c, xy = xl * scale * s;   // the x edge
+    VoBoxFaces faces;
+    if (!IsometricBoxFaces(CursorX, CursorY, scale, x, y, z, xl, yl, zl, &faces)) return 0;
     const VoColor white = {255, 255, 255, 0};
     SetFill(color != nullptr ? color : &white);
     SetStroke(&Colors[VO_COLOR_BLACK]);
-    const double faces[3][4][2] = {
-        {{px, py}, {px, py + up}, {px + yx, py + yy + up}, {px + yx, py + yy}},
-        {{px, py}, {px, py + up}, {px + xx, py + xy + up}, {px + xx, py + xy}},
-        {{px, py + up}, {px + xx, py + xy + up}, {px + xx + yx, py + xy + yy + up}, {px + yx, py + yy + up}},
-    };
-    for (const auto& face : faces) {
+    for (const auto& face : faces.Corner) {
         HPDF_Page_MoveTo(Page, face[0][0], face[0][1]);
         for (int i = 1; i < 4; i++) HPDF_Page_LineTo(Page, face[i][0], face[i][1]);
         HPDF_Page_ClosePathFillStroke(Page);

@@ -1,5 +1,6 @@
 // A drawing surface for the tests that logs every primitive it is given,
-// with a fixed text metric: 5 units per character, 8 units high.
+// with a fixed text metric: 5 units per character, 8 units high. Pallet
+// pictures are fitted into a square of PalletBox units.
 #pragma once
 
 #include <cstdarg>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "render/PalletPictures.h"
 #include "render/VoCanvas.h"
 
 class RecordingCanvas : public VoCanvas {
@@ -15,6 +17,14 @@ class RecordingCanvas : public VoCanvas {
     std::vector<std::string> Calls;
     double CharWidth = 5;
     double TextHeight = 8;
+    double PalletBox = 200;
+
+    // One DrawBox3D call as it came, with the colour's entry (-1: none).
+    struct Box3D {
+        double Scale, X, Y, Z, XL, YL, ZL;
+        int Color;
+    };
+    std::vector<Box3D> Boxes;
 
     void Log(const char* format, ...) __attribute__((format(printf, 2, 3))) {
         char line[512];
@@ -100,6 +110,27 @@ class RecordingCanvas : public VoCanvas {
     }
     int PrintHeading(const char* t, int level) override {
         Log("Heading%d '%s'", level, t);
+        return 1;
+    }
+
+    int SetPalletScale(const VoPart* pallet) override {
+        Log("SetPalletScale %g %g %g", pallet ? pallet->XL : 0, pallet ? pallet->YL : 0,
+            pallet ? pallet->MaxHeight : 0);
+        DrawWidth = DrawHeight = 0;
+        return FitPalletPicture(pallet, PalletBox, PalletBox, &Scale, &DrawWidth, &DrawHeight) ? 1 : 0;
+    }
+    int BeginPalletImage() override {
+        Log("BeginPalletImage");
+        CursorX = CursorY = 0;
+        return 1;
+    }
+    int EndPalletImage() override {
+        Log("EndPalletImage");
+        return 1;
+    }
+    int DrawBox3D(double k, double x, double y, double z, double xl, double yl, double zl, const VoColor* c) override {
+        Log("Box3D %g %g %g %g %g %g c%d", x, y, z, xl, yl, zl, ColorIndex(c));
+        Boxes.push_back({k, x, y, z, xl, yl, zl, ColorIndex(c)});
         return 1;
     }
 

@@ -60,6 +60,37 @@ inline VoSolutionLayout* Layout(CurProject* p, int count, double usage) {
     return AppendSolutionLayout(p, l);
 }
 
+// A box of a pallet layer or load, with its height position and height.
+inline VoSolutionPart* Box(CurProject* p, VoSolutionLayout* layer, double x, double y, double z, double xl, double yl,
+                           double zl) {
+    VoSolutionPart* sp = Piece(p, layer, x, y, xl, yl, VO_SP_PART, 0);
+    sp->Z = z;
+    sp->ZL = zl;
+    return sp;
+}
+
+// A pallet type of its own size, with the overhang of the load as margins.
+inline void Pallet(CurProject* p, double xl, double yl, double loadHeight, double sheetHeight, double overhang) {
+    VoPart pallet{};
+    pallet.XL = xl;
+    pallet.YL = yl;
+    pallet.MaxHeight = loadHeight;
+    pallet.SheetHeight = sheetHeight;
+    pallet.MarginXL = pallet.MarginYL = overhang;
+    AddBasePart(p, &pallet, false);
+}
+
+// One loaded pallet of the layers first .. first + layers - 1.
+inline VoSolutionPallet* LoadedPallet(CurProject* p, int first, int layers, double volumeUsage) {
+    VoSolutionPallet pallet{};
+    pallet.No = static_cast<int>(p->SolutionPalletCount);
+    pallet.Count = 1;
+    pallet.LayoutNo = first;
+    pallet.LayoutCount = layers;
+    pallet.VolumeUsage = volumeUsage;
+    return AppendSolutionPallet(p, pallet);
+}
+
 // Fills an empty record. Texts carry umlauts (ISO-8859-1).
 inline void Fill(CurProject* p) {
     p->OptMode = VO_MODE_CUT;

@@ -5,17 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "SampleSolution.h"
 #include "ScratchDir.h"
 #include "app/Globals.h"
 #include "platform/Platform.h"
 #include "project/Project.h"
+#include "render/PalletPictures.h"
 #include "render/RenderOutputs.h"
 #include "render/VoHTMLCanvas.h"
 
@@ -57,6 +60,28 @@ Rgb PixelOf(const std::string& path, int x, int y) {
     Rgb rgb{gdImageRed(im, c), gdImageGreen(im, c), gdImageBlue(im, c)};
     gdImageDestroy(im);
     return rgb;
+}
+
+// The smallest rectangle holding every pixel that is not white:
+// {left, top, right, bottom}; all -1 for a blank or unreadable picture.
+std::vector<int> InkBounds(const std::string& path) {
+    std::vector<int> box = {-1, -1, -1, -1};
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return box;
+    gdImagePtr im = gdImageCreateFromPng(f);
+    std::fclose(f);
+    if (im == nullptr) return box;
+    for (int y = 0; y < gdImageSY(im); y++)
+        for (int x = 0; x < gdImageSX(im); x++) {
+            int c = gdImageGetPixel(im, x, y);
+            if (gdImageRed(im, c) == 255 && gdImageGreen(im, c) == 255 && gdImageBlue(im, c) == 255) continue;
+            if (box[0] < 0 || x < box[0]) box[0] = x;
+            if (box[1] < 0 || y < box[1]) box[1] = y;
+            box[2] = std::max(box[2], x);
+            box[3] = std::max(box[3], y);
+        }
+    gdImageDestroy(im);
+    return box;
 }
 
 // A 2000 x 1000 panel: a part in its lower left quarter, a usable rest
@@ -363,6 +388,60 @@ TEST_F(HtmlCanvasTest, PalletPictureCarriesTheDrawing) {
     // The middle of the picture lies on the block's front faces.
     EXPECT_EQ(PixelOf(p, 160, 250), (Rgb{144, 238, 144}));
     EXPECT_NE(ReadFile(Path("pal.html")).find("src='pal.html_P0.png'"), std::string::npos);
+}
+
+// A box filling the frame of a pallet with an overhang of 25 touches the
+// drawing's edges, inside the border of 30 on every side.
+TEST_F(HtmlCanvasTest, APalletPictureHoldsTheLoadWithItsOverhang) {
+    FreeProject(&project);
+    ClearProject(&project);
+    project.OptMode = VO_MODE_PALLET;
+    project.OptType = VO_OPT_3D_FAST;
+    sample::Pallet(&project, 1200, 800, 1500, 0, 25);
+    VoSolutionLayout* load = sample::Layout(&project, 1, 90);
+    sample::Box(&project, load, 0, 0, 0, 1250, 850, 1500);
+    VoHTMLCanvas c(800, 800);
+    OpenCanvas(c, "frame.html");
+    PrintPallet3D(&c, project.SolutionParts, 1);
+    c.Close();
+    // Frame 1250 x 850: the drawing is 2100 cos 30 x 800 / 2550 = 570.6 wide
+    // and 800 high.
+    std::vector<int> ink = InkBounds(Path("frame.html_P0.png"));
+    ASSERT_EQ(ink.size(), 4u);
+    EXPECT_NEAR(ink[0], 30, 1);
+    EXPECT_NEAR(ink[1], 30, 1);
+    EXPECT_NEAR(ink[2], 30 + 570.6, 1);
+    EXPECT_NEAR(ink[3], 830, 1);
+}
+
+TEST_F(HtmlCanvasTest, EachPalletPictureIsNumberedAndTaggedBeforeItsLayers) {
+    FreeProject(&project);
+    ClearProject(&project);
+    project.OptMode = VO_MODE_PALLET;
+    project.OptType = VO_OPT_HOMOGEN_RECT;
+    sample::Pallet(&project, 1200, 800, 1500, 2, 0);
+    for (int pallet = 0; pallet < 2; pallet++) {
+        for (int kind = 0; kind < 2; kind++) {
+            VoSolutionLayout* layer = sample::Layout(&project, 1, 90);
+            layer->LayerHeight = 100;
+            sample::Box(&project, layer, 0, 0, 0, 600, 400, 100);
+        }
+        sample::LoadedPallet(&project, 2 * pallet, 2, 50);
+    }
+    VoHTMLCanvas c(800, 800);
+    ASSERT_TRUE(SetCanvasOutputPath(&c, Path("pal.html").c_str()));
+    c.Project = &project;
+    ASSERT_EQ(c.PrintSolution(), 1);
+    std::string page = ReadFile(Path("pal.html"));
+    std::vector<std::string> sources;
+    for (size_t at = 0; (at = page.find("src='", at)) != std::string::npos; at += 5)
+        sources.push_back(page.substr(at + 5, page.find('\'', at + 5) - at - 5));
+    EXPECT_EQ(sources, (std::vector<std::string>{"pal.html_P0.png", "pal.html_L0.png", "pal.html_L1.png",
+                                                 "pal.html_P1.png", "pal.html_L2.png", "pal.html_L3.png"}));
+    for (const char* name : {"pal.html_P0.png", "pal.html_P1.png"}) {
+        SCOPED_TRACE(name);
+        EXPECT_GT(InkBounds(Path(name))[0], 0);  // not blank
+    }
 }
 
 TEST_F(HtmlCanvasTest, CirclesAndDashedOutlines) {
