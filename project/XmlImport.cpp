@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/Platform.h"
 #include "project/Encoding.h"
 #include "project/RunState.h"
 #include "project/StringUtil.h"
@@ -178,13 +179,6 @@ const TiXmlElement* FirstListItem(const TiXmlNode* parent, const char* list, con
     return container != nullptr ? container->FirstChildElement(item) : nullptr;
 }
 
-// The declaration of the document, or nullptr.
-const TiXmlDeclaration* FindDeclaration(const TiXmlDocument& doc) {
-    for (const TiXmlNode* n = doc.FirstChild(); n != nullptr; n = n->NextSibling())
-        if (const TiXmlDeclaration* decl = n->ToDeclaration()) return decl;
-    return nullptr;
-}
-
 // The whole file as bytes; false when it cannot be read.
 bool ReadWholeFile(const char* fileName, std::string* data) {
     FILE* f = std::fopen(fileName, "rb");
@@ -196,14 +190,23 @@ bool ReadWholeFile(const char* fileName, std::string* data) {
     return true;
 }
 
-// Deepest element nesting of the text, counted from its tags (comments,
-// declarations and quoted attribute values skipped). The parser descends
-// recursively, so a file nested deeper than any project needs is refused
-// before it can exhaust the stack.
+// Limits checked on the text before the parser sees it. The parser descends
+// recursively, so a file nested deeper than any project needs could exhaust
+// the stack; it also looks attributes up by walking a list, so thousands of
+// attributes on one element take quadratic time.
 constexpr int kMaxXmlDepth = 2000;
+constexpr int kMaxXmlAttributes = 1000;
 
-int XmlNestingDepth(const std::string& s) {
-    int depth = 0, deepest = 0;
+struct XmlShape {
+    int depth = 0;       // deepest element nesting
+    int attributes = 0;  // most attributes of one element
+};
+
+// The shape of the text, counted from its tags (comments, declarations and
+// quoted attribute values skipped; an attribute is a '=' outside quotes).
+XmlShape MeasureXml(const std::string& s) {
+    XmlShape shape;
+    int depth = 0;
     size_t i = 0, n = s.size();
     auto skipPast = [&](const char* end) {
         size_t at = s.find(end, i);
@@ -226,6 +229,7 @@ int XmlNestingDepth(const std::string& s) {
         } else {
             // A start tag: find its end outside quotes; "/>" closes it at once.
             char quote = 0;
+            int attributes = 0;
             size_t j = i + 1;
             for (; j < n; j++) {
                 char c = s[j];
@@ -233,52 +237,132 @@ int XmlNestingDepth(const std::string& s) {
                     if (c == quote) quote = 0;
                 } else if (c == '"' || c == '\'') {
                     quote = c;
+                } else if (c == '=') {
+                    attributes++;
                 } else if (c == '>') {
                     break;
                 }
             }
             bool selfClosing = j < n && j > i + 1 && s[j - 1] == '/';
-            if (!selfClosing && ++depth > deepest) deepest = depth;
+            if (!selfClosing && ++depth > shape.depth) shape.depth = depth;
+            if (attributes > shape.attributes) shape.attributes = attributes;
             i = j < n ? j + 1 : n;
         }
     }
-    return deepest;
+    return shape;
 }
 
-// Loads the document and tells whether its texts are UTF-8. A declaration
-// decides (no encoding named means UTF-8). Without one the parser reads
-// bytes as they are, which turns character references into single bytes;
-// a file that holds UTF-8 is then read again as UTF-8 so that its texts
-// and references come out alike.
+// How many bytes the parser takes for a character starting with this byte
+// when it reads UTF-8 (it skips that many without looking at them).
+int Utf8SequenceLength(unsigned char c) {
+    if (c >= 0xC2 && c <= 0xDF) return 2;
+    if (c >= 0xE0 && c <= 0xEF) return 3;
+    if (c >= 0xF0 && c <= 0xF4) return 4;
+    return 1;
+}
+
+// True when every sequence the parser would skip as one character is
+// complete: its continuation bytes are all there before the end.
+bool Utf8SequencesComplete(const std::string& s) {
+    for (size_t i = 0; i < s.size(); i++) {
+        int len = Utf8SequenceLength(static_cast<unsigned char>(s[i]));
+        if (len == 1) continue;
+        if (i + len > s.size()) return false;
+        for (int k = 1; k < len; k++) {
+            unsigned char c = static_cast<unsigned char>(s[i + k]);
+            if (c < 0x80 || c > 0xBF) return false;
+        }
+        i += len - 1;
+    }
+    return true;
+}
+
+bool StartsWithBom(const std::string& s) { return s.compare(0, 3, "\xef\xbb\xbf") == 0; }
+
+// The encoding named in the first XML declaration: true when there is one,
+// with the name (empty when it names none) in *name.
+bool DeclaredEncoding(const std::string& s, std::string* name) {
+    size_t at = std::string::npos;
+    for (size_t i = s.find("<?"); i != std::string::npos; i = s.find("<?", i + 2)) {
+        if (i + 5 <= s.size() && PlatformCaseCompareN(s.c_str() + i + 2, "xml", 3) == 0) {
+            at = i;
+            break;
+        }
+    }
+    if (at == std::string::npos) return false;
+    size_t end = s.find('>', at);
+    std::string decl = s.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    name->clear();
+    size_t key = decl.find("encoding");
+    if (key == std::string::npos) return true;
+    size_t q = decl.find_first_of("\"'", key);
+    if (q == std::string::npos) return true;
+    size_t close = decl.find(decl[q], q + 1);
+    if (close == std::string::npos) return true;
+    *name = decl.substr(q + 1, close - q - 1);
+    return true;
+}
+
+// Whether the parser is to read the text as UTF-8: a byte order mark or a
+// declaration decides (a declaration naming no encoding means UTF-8).
+// Without either the text is taken as UTF-8 only when it is valid UTF-8
+// holding multi-byte characters, else byte by byte.
+bool ReadsAsUtf8(const std::string& s) {
+    if (StartsWithBom(s)) return true;
+    std::string enc;
+    if (DeclaredEncoding(s, &enc))
+        return enc.empty() || KeywordCompare(enc.c_str(), "UTF-8") == 0 || KeywordCompare(enc.c_str(), "UTF8") == 0;
+    return IsUtf8WithMultiByte(s);
+}
+
+// Line ends as the parser's own file loading gives them: "\r\n" and a lone
+// "\r" become "\n".
+void NormalizeLineEnds(std::string* s) {
+    std::string out;
+    out.reserve(s->size());
+    for (size_t i = 0; i < s->size(); i++) {
+        char c = (*s)[i];
+        if (c == '\r') {
+            out.push_back('\n');
+            if (i + 1 < s->size() && (*s)[i + 1] == '\n') i++;
+        } else {
+            out.push_back(c);
+        }
+    }
+    s->swap(out);
+}
+
+// Reads the file once, checks the text and parses that copy; the parser
+// never reads the file itself. *refusal names a check that failed; else a
+// parse error is in the document.
 bool LoadDocument(TiXmlDocument& doc, const char* fileName, bool* utf8, const char** refusal) {
-    // The parser sizes its buffer by seeking to the end, which a directory
-    // or device answers with nonsense: only regular files are handed over.
     std::error_code error;
-    if (!std::filesystem::is_regular_file(fileName, error)) {
-        doc.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
-        return false;
-    }
     std::string data;
-    if (!ReadWholeFile(fileName, &data)) {
+    if (!std::filesystem::is_regular_file(fileName, error) || !ReadWholeFile(fileName, &data)) {
         doc.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         return false;
     }
-    if (XmlNestingDepth(data) > kMaxXmlDepth) {
+    XmlShape shape = MeasureXml(data);
+    if (shape.depth > kMaxXmlDepth) {
         *refusal = "Elements nested too deeply";
         return false;
     }
-    if (!doc.LoadFile()) return false;
-    if (const TiXmlDeclaration* decl = FindDeclaration(doc)) {
-        const char* enc = decl->Encoding();
-        *utf8 = enc == nullptr || enc[0] == 0 || KeywordCompare(enc, "UTF-8") == 0 || KeywordCompare(enc, "UTF8") == 0;
-        return true;
+    if (shape.attributes > kMaxXmlAttributes) {
+        *refusal = "Too many attributes";
+        return false;
     }
-    *utf8 = IsUtf8WithMultiByte(data);
-    if (*utf8) {
-        doc.Clear();
-        return doc.LoadFile(TIXML_ENCODING_UTF8);
+    *utf8 = ReadsAsUtf8(data);
+    // Reading UTF-8, the parser steps over a whole sequence at once: one cut
+    // short by the end of the text would take it past the buffer.
+    if (*utf8 && !Utf8SequencesComplete(data)) {
+        *refusal = "Incomplete UTF-8 character";
+        return false;
     }
-    return true;
+    NormalizeLineEnds(&data);
+    // Zero bytes after the end stop every read that still runs on.
+    data.append(8, '\0');
+    doc.Parse(data.c_str(), nullptr, *utf8 ? TIXML_ENCODING_UTF8 : TIXML_ENCODING_LEGACY);
+    return !doc.Error();
 }
 
 }  // namespace

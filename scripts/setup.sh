@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when missing.
 set -e
 PACKAGES="g++ cmake pkg-config libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev libhpdf-dev \
-libtinyxml-dev libglpk-dev libgd-dev libpng-dev zlib1g-dev poppler-utils python3"
+libtinyxml-dev libglpk-dev libgd-dev libpng-dev zlib1g-dev poppler-utils python3 valgrind"
 export DEBIAN_FRONTEND=noninteractive
 # Without root or network the update fails; the check below still tells
 # whether anything is missing, so only then does the setup stop.

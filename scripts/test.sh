@@ -12,6 +12,12 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest --output-on-failure -j"$JOBS" --timeout 300)
 
+# valgrind sees what the sanitizers cannot (reads inside uninstrumented
+# system libraries); it needs a program built without them.
+cmake -S . -B build-valgrind -DPELLOM_SANITIZE=OFF -DPELLOM_FUZZ=OFF -DPELLOM_TESTS=OFF -DPELLOM_BENCH=OFF >/dev/null
+cmake --build build-valgrind -j"$JOBS" --target pellom
+PELLOM_BIN="$PWD/build-valgrind/pellom" PELLOM_SOURCE="$PWD" PELLOM_SANITIZED=OFF python3 tests/cli/test_xml_valgrind.py
+
 # Fuzz targets (clang with libFuzzer): fixed corpus, fixed seed, bounded runs.
 if ls tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
   CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DPELLOM_SANITIZE=ON -DPELLOM_FUZZ=ON \

@@ -416,6 +416,55 @@ TEST_F(XmlImportTest, DeepNestingIsRefusedBeforeTheParserDescends) {
     EXPECT_STREQ(p.ProjectName, "a>b");
 }
 
+TEST_F(XmlImportTest, TextThatWouldTripTheParserIsRefusedBeforeParsing) {
+    auto attributes = [](int n) {
+        std::string a = "Mode='1'";
+        for (int i = 0; i < n - 1; i++) a += " a" + std::to_string(i) + "='" + std::to_string(i) + "'";
+        return a;
+    };
+    struct Case {
+        const char* what;
+        std::string xml;
+        const char* error;  // nullptr: read
+    } cases[] = {
+        {"a byte order mark and a character cut by the end", std::string("\xef\xbb\xbf<a>\xf0", 7),
+         "Incomplete UTF-8 character"},
+        {"declared UTF-8, a three-byte character cut by the end",
+         ProjectXml("Mode='1'", "", "<?xml version='1.0' encoding='UTF-8' ?>\n") + "\xe2\x82",
+         "Incomplete UTF-8 character"},
+        {"a declaration naming no encoding, a lead byte before plain text",
+         ProjectXml("Mode='1' Name='K\xf0x'", "", "<?xml version='1.0' ?>\n"), "Incomplete UTF-8 character"},
+        {"the same bytes under a declared ISO-8859-1 are characters of their own",
+         ProjectXml("Mode='1' Name='K\xf0x'", ""), nullptr},
+        {"ISO-8859-1 without a declaration ending in a lead byte", ProjectXml("Mode='1' Name='\xe4'", "", "") + "\xe4",
+         nullptr},
+        {"1000 attributes on one element", ProjectXml(attributes(1000), ""), nullptr},
+        {"1001 attributes on one element", ProjectXml(attributes(1001), ""), "Too many attributes"},
+        {"1001 attributes on a part", ProjectXml("Mode='1'", "<Parts><Part " + attributes(1001) + " /></Parts>"),
+         "Too many attributes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        printed.clear();
+        bool read = Import(c.xml);
+        if (c.error == nullptr) {
+            EXPECT_TRUE(read) << printed;
+            EXPECT_EQ(p.OptMode, 1);
+        } else {
+            EXPECT_FALSE(read);
+            EXPECT_EQ(printed, "Could not load XML file " + file + ". Error='" + c.error + "' \n");
+            EXPECT_EQ(p.FileName[0], 0);
+        }
+    }
+}
+
+TEST_F(XmlImportTest, LineEndsAndTheEndOfTheTextAsTheParserExpects) {
+    // Carriage returns inside a value read as line feeds; the text after
+    // the root's end is not read.
+    ASSERT_TRUE(Import("<Project Mode='1' Name='a\r\nb\rc'/>\r\n")) << printed;
+    EXPECT_STREQ(p.ProjectName, "a\nb\nc");
+}
+
 TEST_F(XmlImportTest, VerboseNamesTheFile) {
     UseVerbose = true;
     ASSERT_TRUE(Import(ProjectXml("", "")));
