@@ -28,7 +28,7 @@ int ValidateProject(CurProject* project) {
     }
     int type = project->OptType;
     // Circle cutting and the homogeneous loaders use only the first entries.
-    bool firstOnly = type == VO_OPT_CIRCLE || type == VO_OPT_HOMOGEN_RECT || type == VO_OPT_HOMOGEN_RECT_EXACT ||
+    bool firstOnly = IsCircleCutting(type) || type == VO_OPT_HOMOGEN_RECT || type == VO_OPT_HOMOGEN_RECT_EXACT ||
                      type == VO_OPT_3D_FAST || type == VO_OPT_3D_EXACT;
     unsigned baseCount = firstOnly ? 1 : project->BasePartCount;
     unsigned partCount = firstOnly ? 1 : project->PartCount;
@@ -49,7 +49,8 @@ int ValidateProject(CurProject* project) {
             project->Status = VO_OPT_PART_LENGTH;
             return 0;
         }
-        if (type != VO_OPT_CIRCLE && type != VO_OPT_BAR && !Positive(p.YL)) {
+        // Discs carry only their diameter.
+        if (!IsCircleCutting(type) && type != VO_OPT_BAR && !Positive(p.YL)) {
             project->Status = VO_OPT_PART_WIDTH;
             return 0;
         }
@@ -60,7 +61,7 @@ int ValidateProject(CurProject* project) {
 
 static int Dispatch(CurProject* project) {
     int type = project->OptType;
-    if (project->PartCount != 0 && (type == VO_OPT_CIRCLE || type == VO_OPT_CIRCLE2)) {
+    if (project->PartCount != 0 && IsCircleCutting(type)) {
         VO_VERBOSE("Opt type: circle\n");
         return RunCircleOptimizer(project);
     }
@@ -140,15 +141,8 @@ int UndoMargins(CurProject* project) {
     auto undo = [](VoPart* entries, unsigned count) {
         for (unsigned i = 0; entries != nullptr && i < count; i++) {
             VoPart& e = entries[i];
-            // An entry still of the size the margins gave it gets its own
-            // size back; subtracting could round (0.7 + 0.6 - 0.6) or
-            // overflow.
-            e.XL = e.AppliedMarginXL != 0 && e.XL == e.MarginFreeXL + 2 * e.AppliedMarginXL
-                       ? e.MarginFreeXL
-                       : e.XL - 2 * e.AppliedMarginXL;
-            e.YL = e.AppliedMarginYL != 0 && e.YL == e.MarginFreeYL + 2 * e.AppliedMarginYL
-                       ? e.MarginFreeYL
-                       : e.YL - 2 * e.AppliedMarginYL;
+            e.XL = LengthWithoutMargins(e);
+            e.YL = WidthWithoutMargins(e);
             e.AppliedMarginXL = e.AppliedMarginYL = 0;
         }
     };

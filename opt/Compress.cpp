@@ -232,6 +232,8 @@ void DecompressParts(VoOpt* opt, CurProject* project) {
 
 static double RectArea(double xl, double yl) { return yl == 0 ? xl : xl * yl; }
 
+static double DiscArea(double diameter) { return diameter * diameter * M_PI / 4; }
+
 static double RoundUsage(double partArea, double baseArea) {
     return std::floor(partArea / baseArea * 10000 + 0.5) * 0.01;
 }
@@ -244,6 +246,7 @@ int PrintMissingParts(VoOpt* opt) {
     for (unsigned i = 0; i < p->BasePartCount; i++) p->BaseParts[i].Required = 0;
     for (unsigned i = 0; i < p->PartCount; i++) p->Parts[i].Required = 0;
     std::vector<long long> baseUsed(p->BasePartCount, 0), produced(p->PartCount, 0);
+    const bool discs = IsCircleCutting(p->OptType);
 
     for (unsigned li = 0; li < p->SolutionLayoutCount; li++) {
         VoSolutionLayout& lay = p->SolutionLayouts[li];
@@ -264,8 +267,8 @@ int PrintMissingParts(VoOpt* opt) {
                         restArea += RectArea(s.XL, s.YL);
                     continue;
                 }
-                if (p->OptType == VO_OPT_CIRCLE)
-                    partArea += s.XL * s.XL * M_PI / 4;
+                if (discs)
+                    partArea += DiscArea(s.XL);
                 else
                     partArea += RectArea(s.XL, s.YL);
                 if (static_cast<unsigned>(s.PartIndex) < p->PartCount) produced[s.PartIndex] += g;
@@ -304,7 +307,9 @@ int PrintMissingParts(VoOpt* opt) {
     p->MissingPartCount = 0;
     p->MissingPartArea = 0;
 
-    if (p->OptMode != VO_MODE_PALLET && p->OptType != VO_OPT_CIRCLE) {
+    // Discs not produced are missing as other parts are, counted by the area
+    // of their ordered diameter.
+    if (p->OptMode != VO_MODE_PALLET) {
         long long missingTotal = 0;
         bool any = false;
         for (unsigned i = 0; i < p->PartCount; i++) {
@@ -318,7 +323,8 @@ int PrintMissingParts(VoOpt* opt) {
             std::printf("\npart[%d] %.2f x %.2f %s  --> Diff %lld ", EntryNumber(p->Parts, p->PartCount, i), q.XL, q.YL,
                         q.Material, missing);
             missingTotal += missing;
-            p->MissingPartArea += static_cast<double>(missing) * (q.YL <= 0 ? q.XL : q.XL * q.YL);
+            const double area = discs ? DiscArea(LengthWithoutMargins(q)) : q.YL <= 0 ? q.XL : q.XL * q.YL;
+            p->MissingPartArea += static_cast<double>(missing) * area;
         }
         p->MissingPartCount = ClampCount(missingTotal);
         if (any) std::printf("\n");

@@ -108,7 +108,7 @@ void WriteHeaderLines(FILE* f, CurProject* project) {
     if (IsSet(project->Comment)) KeyText(f, Word("Beschreibung", "Comment"), project->Comment);
 
     std::fprintf(f, "\n%s\n", Word("Einstellungen", "Settings"));
-    if (project->OptType == VO_OPT_CIRCLE) {
+    if (IsCircleCutting(project->OptType)) {
         KeyPositive(f, Word("RandTeil", "Margin"), s.PartMarginXL);
     } else {
         KeyPositive(f, Word("RandTeilX", "PartMarginXL"), s.PartMarginXL);
@@ -117,7 +117,7 @@ void WriteHeaderLines(FILE* f, CurProject* project) {
         KeyPositive(f, Word("RandPlatteY", "BasePartMarginYL"), s.BasePartMarginYL);
     }
     if (!IsPallet(project)) {
-        if (project->OptType != VO_OPT_CIRCLE) {
+        if (!IsCircleCutting(project->OptType)) {
             KeyPositive(f, "SaegeMaxX", s.SawLimits.SawMaxCutXL);
             KeyPositive(f, "SaegeMaxY", s.SawLimits.SawMaxCutYL);
             if (FlagSet(s.IsVerticalPanelSaw)) KeyInt(f, Word("VertikalSaege", "IsVerticalPanelSaw"), 1);
@@ -175,13 +175,13 @@ void WritePartTable(FILE* f, CurProject* project) {
     const bool threeD = type == VO_OPT_3D_FAST || type == VO_OPT_3D_EXACT;
     if (!pallet) {
         Header(f, {"Material"}, &first);
-        if (type == VO_OPT_CIRCLE) {
+        if (IsCircleCutting(type)) {
             Header(f, {"D", Word("Rand", "Margin")}, &first);
         } else {
             Header(f, {Word("Drehung", "Turnable")}, &first);
             SizeHeader(f, &first);
         }
-    } else if (type == VO_OPT_CIRCLE) {
+    } else if (IsCircleCutting(type)) {
         Header(f, {"Zwischenlage", "D", Word("Rand", "Margin")}, &first);
     } else {
         // Homogeneous layers and every other pallet type carry the sheet
@@ -191,7 +191,7 @@ void WritePartTable(FILE* f, CurProject* project) {
     }
     Header(f, {"ZL", "Information", Word("Beschreibung", "Comment")}, &first);
     if (pallet) {
-        if (type != VO_OPT_CIRCLE) Header(f, {"DrehbarX", "DrehbarY"}, &first);
+        if (!IsCircleCutting(type)) Header(f, {"DrehbarX", "DrehbarY"}, &first);
         Header(f, {Word("Gewicht", "Weight"), Word("Nettogewicht", "NettoWeight")}, &first);
     }
     bool edges = false, coverings = false, order = false;
@@ -258,10 +258,10 @@ int TabRow(FILE* file, const CurProject* project, const VoPart* part, bool isBas
         if (pallet) TabNumber(file, part->Weight);
     } else {
         if (pallet && type != VO_OPT_3D_FAST && type != VO_OPT_3D_EXACT) TabNumber(file, part->SheetHeight);
-        if (!pallet && type != VO_OPT_CIRCLE) TabFlag(file, part->Turnable);
+        if (!pallet && !IsCircleCutting(type)) TabFlag(file, part->Turnable);
         TabNumber(file, part->XL);
         TabNumber(file, part->MarginXL);
-        if (type != VO_OPT_CIRCLE) {
+        if (!IsCircleCutting(type)) {
             TabNumber(file, part->YL);
             TabNumber(file, part->MarginYL);
         }
@@ -269,7 +269,7 @@ int TabRow(FILE* file, const CurProject* project, const VoPart* part, bool isBas
         TabText(file, part->Info);
         TabText(file, part->Comment);
         if (pallet) {
-            if (type != VO_OPT_CIRCLE) {
+            if (!IsCircleCutting(type)) {
                 TabFlag(file, part->TurnableX);
                 TabFlag(file, part->TurnableY);
             }

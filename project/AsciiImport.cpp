@@ -864,7 +864,7 @@ bool ImportFromDir(CurProject* project, const char* dir, int* importResult, cons
 
 bool AutoAddBaseParts(CurProject* project, bool fromParts, bool fromBaseParts) {
     if (!project || project->OptMode != VO_MODE_CUT) return false;
-    if (project->OptType == VO_OPT_CIRCLE || project->OptType == VO_OPT_CIRCLE2) return false;
+    if (IsCircleCutting(project->OptType)) return false;
     bool added = false;
     if (fromParts) {
         for (unsigned i = 0; i < project->PartCount; ++i) {

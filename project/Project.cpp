@@ -127,6 +127,14 @@ bool AddBasePart(CurProject* project, const VoPart* part, bool applyMargins) {
     return true;
 }
 
+// Subtracting the margins again could round (0.7 + 0.6 - 0.6) or overflow.
+static double WithoutMargins(double size, double marginFree, double applied) {
+    return applied != 0 && size == marginFree + 2 * applied ? marginFree : size - 2 * applied;
+}
+
+double LengthWithoutMargins(const VoPart& e) { return WithoutMargins(e.XL, e.MarginFreeXL, e.AppliedMarginXL); }
+double WidthWithoutMargins(const VoPart& e) { return WithoutMargins(e.YL, e.MarginFreeYL, e.AppliedMarginYL); }
+
 int FreeProject(CurProject* project) {
     if (project == nullptr) return 0;
     std::free(project->BaseParts);

@@ -43,6 +43,9 @@ enum {
     VO_OPT_2D_MIXED_DISABLE_HOMOGEN = 17,
 };
 
+// Circle cutting: both algorithm codes cut discs, wherever a rule names one.
+inline bool IsCircleCutting(int optType) { return optType == VO_OPT_CIRCLE || optType == VO_OPT_CIRCLE2; }
+
 // Modes (CurProject::OptMode).
 enum { VO_MODE_CUT = 1, VO_MODE_PALLET = 2 };
 
@@ -321,6 +324,12 @@ inline void ClearProject(CurProject* p) { std::memset(static_cast<void*>(p), 0, 
 bool AddPart(CurProject* project, const VoPart* part, bool applyMargins);
 bool AddBasePart(CurProject* project, const VoPart* part, bool applyMargins);
 int FreeProject(CurProject* project);
+
+// An entry's length and width without the margins added (or, for cutting
+// stock, trimmed) when it was stored: exactly its own size while it still has
+// the size the margins gave it.
+double LengthWithoutMargins(const VoPart& entry);
+double WidthWithoutMargins(const VoPart& entry);
 int CopyProject(CurProject* target, const CurProject* source, bool keepSolution, bool keepOrigParts);
 int CopySolution(CurProject* target, const CurProject* source, bool skipParts);
 

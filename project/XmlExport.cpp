@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "project/RunState.h"
 #include "project/NumberFormat.h"
+#include "project/RunState.h"
 #include "project/StatusText.h"
 
 namespace {
@@ -146,8 +146,7 @@ int WriteXmlPart(const CurProject* project, FILE* f, const VoPart* part, bool ba
     AttrDouble(f, "ZL", part->ZL);
     AttrDoubleIfPositive(f, "MarginXL", part->MarginXL);
     AttrDoubleIfPositive(f, "MarginYL", part->MarginYL);
-    if (!basePart && (project->OptType == VO_OPT_CIRCLE || project->OptType == VO_OPT_CIRCLE2))
-        AttrDouble(f, "Margin", part->MarginXL);
+    if (!basePart && IsCircleCutting(project->OptType)) AttrDouble(f, "Margin", part->MarginXL);
     AttrDoubleIfPositive(f, "Weight", part->Weight);
     AttrDoubleIfPositive(f, "NetWeight", part->NettoWeight);
     if (basePart && pallet) {

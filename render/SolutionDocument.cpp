@@ -29,7 +29,7 @@ struct Line {
 };
 
 bool IsBar(const CurProject* p) { return p->OptType == VO_OPT_BAR; }
-bool IsCircle(const CurProject* p) { return p->OptType == VO_OPT_CIRCLE; }
+bool IsCircle(const CurProject* p) { return IsCircleCutting(p->OptType); }
 bool IsPallet(const CurProject* p) { return p->OptMode == VO_MODE_PALLET; }
 bool Is3D(const CurProject* p) { return p->OptType == VO_OPT_3D_FAST || p->OptType == VO_OPT_3D_EXACT; }
 // A three-dimensional load unfolded into one layout used once: its boxes

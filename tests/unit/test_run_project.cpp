@@ -69,7 +69,11 @@ TEST_F(RunFixture, ValidationTable) {
         {"bars test lengths", 13, {{6000, 0}, {0, 5}}, {{500, 0}}, VO_OPT_BASEPART_LENGTH},
         {"circles ignore part widths", 6, {{100, 100}}, {{10, 0}}, VO_OPT_OK},
         {"circles test stock width", 6, {{100, 0}}, {{10, 10}}, VO_OPT_BASEPART_WIDTH},
-        {"circles type 16 test all entries", 16, {{100, 100}}, {{10, 10}, {10, 0}}, VO_OPT_PART_WIDTH},
+        // Algorithm 16 cuts discs as 6 does: the first entries, the disc's diameter.
+        {"circles type 16 ignore part widths", 16, {{100, 100}}, {{10, 0}}, VO_OPT_OK},
+        {"circles type 16 test first entries only", 16, {{100, 100}, {0, 5}}, {{10, 0}, {-5, 10}}, VO_OPT_OK},
+        {"circles type 16 test the disc's diameter", 16, {{100, 100}}, {{0, 10}}, VO_OPT_PART_LENGTH},
+        {"circles type 16 test stock width", 16, {{100, 0}}, {{10, 0}}, VO_OPT_BASEPART_WIDTH},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
