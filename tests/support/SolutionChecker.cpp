@@ -1,5 +1,7 @@
 #include "SolutionChecker.h"
 
+#include "ViolationList.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
@@ -10,19 +12,9 @@ namespace {
 
 constexpr double EPS = 1e-6;
 
-class Checker {
+class Checker : public ViolationList {
   public:
     explicit Checker(const CurProject* p, const SolutionCheckOptions& o) : p(p), o(o) {}
-    std::vector<std::string> out;
-
-    void Add(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-        char buf[512];
-        va_list args;
-        va_start(args, format);
-        std::vsnprintf(buf, sizeof buf, format, args);
-        va_end(args);
-        if (out.size() < 50) out.emplace_back(buf);
-    }
 
     void Run();
 
