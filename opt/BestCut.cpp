@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "project/RunState.h"
 #include "opt/BranchAndBound.h"
 #include "opt/OptDispatch.h"
 #include "opt/StripeHeuristic.h"
 #include "opt/VoOpt.h"
+#include "project/RunState.h"
 
 bool BestCutKeepsBranchAndBound(const CurProject& bub, const CurProject& stripe, const char** reason) {
     const char* why = nullptr;
@@ -41,8 +41,12 @@ int RunBestCut(CurProject* project) {
     int result;
     {
         VoBranchAndBoundOpt cutter;
+        cutter.QuietMissingParts = true;
         result = RunOptimizer(&cutter, project);
     }
+    // Each cutter's line names it; the list printed at the end is the one of
+    // the result kept.
+    PrintFn("Branch and bound: %d parts missing\n", project->MissingPartCount);
     if (result == VO_OPT_OK) {
         if (ProgressFn != nullptr && (static_cast<int>(ProgressFn(50, 100)) & 0xff) != 0) {
             result = VO_OPT_ABORTED;
@@ -73,8 +77,10 @@ int RunBestCut(CurProject* project) {
             VO_VERBOSE("\nStarting stripe opt:\n");
             {
                 VoOptHeuristic stripe;
+                stripe.QuietMissingParts = true;
                 RunOptimizer(&stripe, project);
             }
+            PrintFn("Stripe: %d parts missing\n", project->MissingPartCount);
             VO_VERBOSE("\nBUB:    base:%.2f rest:%.2f offcut:%.2f missing:%.2f\n", scratch.BasePartArea,
                        scratch.RestArea, scratch.OffCutArea, scratch.MissingPartArea);
             VO_VERBOSE("Stripe: base:%.2f rest:%.2f offcut:%.2f missing:%.2f\n", project->BasePartArea,
@@ -91,8 +97,10 @@ int RunBestCut(CurProject* project) {
                 VO_VERBOSE("New best is stripe!\n");
                 project->UsedOptType = VO_OPT_STRIPE;
             }
+            PrintFn("Kept: the %s result\n", project->UsedOptType == VO_OPT_BUB ? "branch and bound" : "stripe");
         }
     }
+    PrintMissingPartList(project);
     FreeProject(&scratch);
     project->OptType = optType;
     std::free(parts);

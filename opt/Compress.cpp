@@ -238,6 +238,25 @@ static double RoundUsage(double partArea, double baseArea) {
     return std::floor(partArea / baseArea * 10000 + 0.5) * 0.01;
 }
 
+void PrintMissingPartList(const CurProject* p) {
+    if (p == nullptr || p->OptMode == VO_MODE_PALLET || p->OptType == VO_OPT_CIRCLE) return;
+    bool any = false;
+    for (unsigned i = 0; i < p->PartCount; i++) {
+        const VoPart& q = p->Parts[i];
+        if (q.Count == 0) continue;
+        long long missing = static_cast<long long>(q.Count) - q.Required;
+        if (missing <= 0) continue;
+        if (!any) std::printf("\nMissing Parts:");
+        any = true;
+        // The part's order line, as the documents show it.
+        std::printf("\npart[%d] %.2f x %.2f %s  --> Diff %lld ", EntryNumber(p->Parts, p->PartCount, i), q.XL, q.YL,
+                    q.Material, missing);
+    }
+    if (any) std::printf("\n");
+    if (UseVerbose && PrintFn)
+        PrintFn("\n Missing total: %d parts, %.2f area \n", p->MissingPartCount, p->MissingPartArea);
+}
+
 int PrintMissingParts(VoOpt* opt) {
     CurProject* p = opt ? opt->Project : nullptr;
     if (p == nullptr) return 0;
@@ -311,25 +330,17 @@ int PrintMissingParts(VoOpt* opt) {
     // of their ordered diameter.
     if (p->OptMode != VO_MODE_PALLET) {
         long long missingTotal = 0;
-        bool any = false;
         for (unsigned i = 0; i < p->PartCount; i++) {
             const VoPart& q = p->Parts[i];
             if (q.Count == 0) continue;
             long long missing = static_cast<long long>(q.Count) - produced[i];
             if (missing <= 0) continue;
-            if (!any) std::printf("\nMissing Parts:");
-            any = true;
-            // The part's order line, as the documents show it.
-            std::printf("\npart[%d] %.2f x %.2f %s  --> Diff %lld ", EntryNumber(p->Parts, p->PartCount, i), q.XL, q.YL,
-                        q.Material, missing);
             missingTotal += missing;
             const double area = discs ? DiscArea(LengthWithoutMargins(q)) : q.YL <= 0 ? q.XL : q.XL * q.YL;
             p->MissingPartArea += static_cast<double>(missing) * area;
         }
         p->MissingPartCount = ClampCount(missingTotal);
-        if (any) std::printf("\n");
-        if (UseVerbose && PrintFn)
-            PrintFn("\n Missing total: %d parts, %.2f area \n", p->MissingPartCount, p->MissingPartArea);
+        if (!opt->QuietMissingParts) PrintMissingPartList(p);
     }
     if (p->OptMode != VO_MODE_PALLET && UseVerbose && PrintFn)
         PrintFn("Total: base:%.2f part:%.2f rest:%.2f offcut:%.2f \n\n", p->BasePartArea, p->PartArea, p->RestArea,

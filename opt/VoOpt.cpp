@@ -175,7 +175,12 @@ int RunOptimizer(VoOpt* opt, CurProject* project) {
             }
         }
     }
+    // With merged parts the first figures are of the merged entries; only
+    // the list after they are given back names the parts as ordered.
+    const bool quiet = opt->QuietMissingParts;
+    if (merge) opt->QuietMissingParts = true;
     PrintMissingParts(opt);
+    opt->QuietMissingParts = quiet;
     if (merge) {
         DecompressParts(opt, project);
         PrintMissingParts(opt);

@@ -55,6 +55,9 @@ class VoOpt {
     bool UseSlot = false;
     VoPart* Rect = nullptr;
     VoPart* Part = nullptr;
+    // Set by a driver that runs several optimizers: the missing-parts report
+    // only computes its figures and the driver prints the list it keeps.
+    bool QuietMissingParts = false;
 
     // Frees the group table.
     void FreeGroupTable();
@@ -101,6 +104,11 @@ void DecompressParts(VoOpt* opt, CurProject* project);
 // project, what each part and base part produced, and reports missing parts.
 // 1, or 0 without a project.
 int PrintMissingParts(VoOpt* opt);
+// Prints the list of parts a cutting solution produces fewer of than
+// ordered ("Missing Parts:" and one line per part, numbered by its order
+// line) from the Required figures PrintMissingParts left; nothing when none
+// is missing.
+void PrintMissingPartList(const CurProject* project);
 
 // Optimizer library utilities.
 void TurnPart(VoPart* part);                                            // swaps sizes and margins, toggles Turned

@@ -121,6 +121,41 @@ class OptionWordsAndExitStatus(clitest.CliTest):
             self.assertEqual(required, ["2"], name)
 
 
+class Console(clitest.CliTest):
+    def test_best_of_both_prints_the_missing_parts_of_the_kept_result_once(self):
+        # Two panels cannot hold all parts: some are missing whichever cutter wins.
+        self.write("m.opt", order("1\t2\tBirch\t1000\t500\t19\n",
+                                  "1\t5\tBirch\tY\t450\t300\t19\tside\n2\t3\tBirch\tN\t600\t200\t19\tshelf\n"
+                                  "3\t4\tBirch\tY\t250\t240\t19\tfront\n"))
+        for options in ((), ("-allcut",)):
+            with self.subTest(options=options):
+                r = self.run_pellom(*options, "-xml", "m.opt")
+                self.assertEqual(r.returncode, 0, r.out)
+                self.assertEqual(r.out.count("Missing Parts"), 1, r.out)
+                self.assertIn("Branch and bound: ", r.out)
+                self.assertIn("Stripe: ", r.out)
+                self.assertIn("Kept: the ", r.out)
+                # The list after the cutters' lines is the one in the XML.
+                tail = r.out[r.out.index("Missing Parts"):]
+                listed = {}
+                for line in tail.splitlines():
+                    if line.startswith("part["):
+                        listed[line[5:line.index("]")]] = int(line.split("Diff")[1])
+                root = ET.parse(self.path("m.xml")).getroot()
+                missing = {p.get("No"): int(p.get("Count")) - int(p.get("Required")) for p in root.find("Parts")}
+                self.assertEqual(listed, {k: v for k, v in missing.items() if v > 0})
+                self.assertTrue(listed)
+
+    def test_one_cutter_prints_its_list_once(self):
+        self.write("m.opt", order("1\t1\tBirch\t1000\t500\t19\n", "1\t9\tBirch\tY\t400\t400\t19\tbig\n"))
+        for option in ("-stripe", "-bub"):
+            with self.subTest(option=option):
+                r = self.run_pellom(option, "m.opt")
+                self.assertEqual(r.returncode, 0, r.out)
+                self.assertEqual(r.out.count("Missing Parts"), 1, r.out)
+                self.assertIn("part[1] 400.00 x 400.00 Birch  --> Diff 7", r.out)
+
+
 class TurnFlag(clitest.CliTest):
     def test_turn_cells_on_a_part_that_fits_only_turned(self):
         # 400 x 800 fits on a 1000 x 500 panel only turned.
