@@ -146,7 +146,8 @@ void Checker::Run() {
     if (!Near(p->MissingPartArea, missingArea)) Add("MissingPartArea %g, expected %g", p->MissingPartArea, missingArea);
     for (unsigned i = 0; i < p->BasePartCount; i++) {
         const VoPart& b = p->BaseParts[i];
-        if (used[i] > b.Count) Add("base part %u: used %lld of %d", i, used[i], b.Count);
+        // A base part counted below 1 is unlimited stock.
+        if (b.Count >= 1 && used[i] > b.Count) Add("base part %u: used %lld of %d", i, used[i], b.Count);
         if (used[i] != b.Required) Add("base part %u: Required %d, used %lld", i, b.Required, used[i]);
     }
     if (!Near(p->BasePartArea, totals[0])) Add("BasePartArea %g, expected %g", p->BasePartArea, totals[0]);
