@@ -12,6 +12,7 @@
 
 #include "DiscChecker.h"
 #include "RecordPrint.h"
+#include "RecordingCanvas.h"
 #include "app/Globals.h"
 #include "app/RunProject.h"
 #include "opt/CircleCutting.h"
@@ -239,6 +240,47 @@ TEST_F(CircleRun, MarginsAndSawWidthMakeThePackingDiameter) {
         EXPECT_EQ(project.Parts[0].MarginXL, m) << "the margin kept for the drawing";
         FreeProject(&project);
     }
+}
+
+// The drawing and the part list of a layout of discs with a margin, after
+// the sizes are given back: each disc drawn with its diameter, its margin
+// dashed around it; the list gives diameter, margin and height.
+TEST_F(CircleRun, DrawnAndListedWithDiameterMarginAndHeight) {
+    Build(&project, {.count = 81, .partMargin = 5});
+    ASSERT_EQ(RunCircleOptimizer(&project), 0);
+    UndoMargins(&project);
+    project.Settings.MarginsGiven = 1;
+    RecordingCanvas canvas;
+    canvas.Project = &project;
+    canvas.DrawWidth = 1000;
+    canvas.DrawHeight = 1000;
+    VoSolutionLayout* layout = &project.SolutionLayouts[0];
+    ASSERT_EQ(canvas.DrawLayout(layout, nullptr, 1), 1);
+    std::vector<std::string> circles = canvas.Matching("DrawCircle "), dashed = canvas.Matching("DrawDashedCircle ");
+    ASSERT_EQ(circles.size(), 81u);
+    ASSERT_EQ(dashed.size(), 81u);
+    EXPECT_EQ(circles[0], "DrawCircle 55 55 100 c0");
+    EXPECT_EQ(dashed[0], "DrawDashedCircle 55 55 110 c0");
+    EXPECT_EQ(canvas.Matching("FillRect").size(), 1u) << "only the panel is filled";
+
+    canvas.Calls.clear();
+    canvas.PrintPartList(layout);
+    std::vector<std::string> cells = canvas.Matching("Cell");
+    const std::vector<std::string> expected = {"Cell 'No' bold",
+                                               "Cell 'Quantity' bold",
+                                               "Cell 'd' bold",
+                                               "Cell 'margin' bold",
+                                               "Cell 'Height' bold",
+                                               "Cell 'Information' bold",
+                                               "Cell 'Comment' bold",
+                                               "Cell 'Labels' bold",
+                                               "Cell '#1'",
+                                               "Cell '81'",
+                                               "Cell '100'",
+                                               "Cell '5'",
+                                               "Cell '10'"};
+    ASSERT_GE(cells.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(cells.begin(), cells.begin() + expected.size()), expected);
 }
 
 // The base part is used as stored: margins applied on import trim the panel,
