@@ -95,7 +95,9 @@ int RunProject(CurProject* project) {
         project->OptType = CmdOptType;
     }
     if (project->OptMode < 1) project->OptMode = VO_MODE_CUT;
-    if (project->OptType < 1) project->OptType = VO_OPT_STRIPE;
+    // Pallet sections take the fast homogeneous layers by default.
+    if (project->OptType < 1)
+        project->OptType = project->OptMode == VO_MODE_PALLET ? VO_OPT_HOMOGEN_RECT : VO_OPT_STRIPE;
 
     if (!ValidateProject(project)) {
         PrintFn("Invalid input data in project: status=%d\n", project->Status);

@@ -1,4 +1,440 @@
 #include "pallet/PalletLoading.h"
 
-// Pallet loading is not part of this build yet: every pallet project fails.
-int OptimizePallets(CurProject*) { return 1; }
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "opt/LinearPrograms.h"
+#include "opt/PalletSolution.h"
+#include "opt/VoOpt.h"
+#include "pallet/HomogenExact.h"
+#include "pallet/RectHomogen.h"
+#include "platform/Output.h"
+
+namespace {
+
+// Every part's working counts and the solution counts and totals back to
+// the state before a run (the arrays stay for reuse).
+void ResetRun(CurProject* p) {
+    for (unsigned i = 0; i < p->PartCount; i++) {
+        p->Parts[i].RemainingCount = p->Parts[i].Count;
+        p->Parts[i].Required = 0;
+    }
+    p->SolutionCutCount = p->SolutionPartCount = p->SolutionLayoutCount = p->SolutionPalletCount = 0;
+    p->Usage = p->BasePartArea = p->PartArea = p->OffCutArea = p->RestArea = 0;
+    p->HorCutLength = p->VertCutLength = p->CutLength = 0;
+    p->VolumeUsage = p->PalletVolume = p->UsedVolume = p->TotalWeight = p->TotalNettoWeight = 0;
+}
+
+// Moves the solution arrays of from into to (whose own arrays are freed);
+// from is left without arrays.
+void MoveSolution(CurProject* to, CurProject* from) {
+    ClearSolution(to);
+    std::swap(to->SolutionParts, from->SolutionParts);
+    std::swap(to->SolutionPartCount, from->SolutionPartCount);
+    std::swap(to->SolutionPartSize, from->SolutionPartSize);
+    std::swap(to->SolutionLayouts, from->SolutionLayouts);
+    std::swap(to->SolutionLayoutCount, from->SolutionLayoutCount);
+    std::swap(to->SolutionLayoutSize, from->SolutionLayoutSize);
+    std::swap(to->SolutionCuts, from->SolutionCuts);
+    std::swap(to->SolutionCutCount, from->SolutionCutCount);
+    std::swap(to->SolutionCutSize, from->SolutionCutSize);
+    std::swap(to->SolutionPallets, from->SolutionPallets);
+    std::swap(to->SolutionPalletCount, from->SolutionPalletCount);
+    std::swap(to->SolutionPalletSize, from->SolutionPalletSize);
+}
+
+// MaxHeight - ZL of the pallet when it is a positive finite height.
+bool LoadHeight(const CurProject* p, double* load) {
+    const VoPart& pallet = p->BaseParts[0];
+    *load = pallet.MaxHeight - pallet.ZL;
+    return std::isfinite(*load) && *load > 0;
+}
+
+double SheetOf(const VoPart& pallet) {
+    return std::isfinite(pallet.SheetHeight) && pallet.SheetHeight > 0 ? pallet.SheetHeight : 0;
+}
+
+// One way of standing: the fast layer, for OptType 10 replaced by the exact
+// one when that holds more boxes. The winning solution goes to image.
+int RunOrientation(CurProject* p, double layerHeight, CurProject* image, VoHomogenLayerResult* result) {
+    VoOptRectHomogen fast;
+    int status = fast.Optimize(p);
+    if (status != VO_OPT_OK) {
+        ClearSolution(p);
+        return status;
+    }
+    *result = fast.Result;
+    result->LayerHeight = layerHeight;
+    MoveSolution(image, p);
+    if (p->OptType == VO_OPT_HOMOGEN_RECT_EXACT) {
+        // Whole seconds, rounded up: a limit of 0.5 still limits the search.
+        double limit = std::ceil(p->Settings.TimeLimit);
+        int seconds = limit >= 1 ? static_cast<int>(std::min(limit, 1e6)) : 1;
+        VoOptHomogenExact exact(seconds);
+        ResetRun(p);
+        if (exact.Optimize(p) == VO_OPT_OK && exact.Result.PartsPerLayer > result->PartsPerLayer) {
+            *result = exact.Result;
+            result->LayerHeight = layerHeight;
+            MoveSolution(image, p);
+        }
+        ClearSolution(p);
+    }
+    return VO_OPT_OK;
+}
+
+// Why a run loaded nothing, kept for the message.
+struct Why {
+    char Text[200] = {};
+};
+
+// The homogeneous loader; why (optional) receives the reason of a failure.
+int LoadHomogen(CurProject* p, int* boxesOut, Why* why) {
+    auto say = [why](const char* format, auto... args) {
+        if (why != nullptr) std::snprintf(why->Text, sizeof(why->Text), format, args...);
+    };
+    if (p == nullptr) return VO_OPT_NO_PROJECT;
+    if (p->OptType != VO_OPT_HOMOGEN_RECT && p->OptType != VO_OPT_HOMOGEN_RECT_EXACT) return VO_OPT_ERROR;
+    if (p->PartCount == 0 || p->Parts == nullptr) return VO_OPT_NO_PARTS;
+    if (p->BasePartCount == 0 || p->BaseParts == nullptr) return VO_OPT_NO_BASEPARTS;
+    VoPart& pallet = p->BaseParts[0];
+    VoPart& box = p->Parts[0];
+    double load = 0;
+    if (!LoadHeight(p, &load)) {
+        say("The pallet has no load height: MaxHeight %g, pallet height %g\n", pallet.MaxHeight, pallet.ZL);
+        return VO_OPT_NO_SOLUTION;
+    }
+    if (!std::isfinite(box.ZL) || box.ZL < 0) {
+        say("The box height %g is not a height\n", box.ZL);
+        return VO_OPT_NO_SOLUTION;
+    }
+    if (!(p->Settings.TimeLimit > 0) || !std::isfinite(p->Settings.TimeLimit)) p->Settings.TimeLimit = 3.0;
+
+    const double xl = box.XL, yl = box.YL, zl = box.ZL;
+    CurProject images[3];
+    for (CurProject& im : images) ClearProject(&im);
+    VoHomogenLayerResult results[3] = {};
+    bool ran[3] = {false, false, false};
+    auto release = [&]() {
+        for (CurProject& im : images) FreeProject(&im);
+    };
+
+    ResetRun(p);
+    int status = RunOrientation(p, zl, &images[0], &results[0]);
+    if (status != VO_OPT_OK) {
+        release();
+        return status;
+    }
+    ran[0] = true;
+    ResetRun(p);
+    if (zl > 0) {
+        if (box.TurnableX) {
+            box.XL = xl;
+            box.YL = zl;
+            box.ZL = yl;
+            ran[1] = RunOrientation(p, yl, &images[1], &results[1]) == VO_OPT_OK;
+            ResetRun(p);
+        }
+        // A square footprint on its other side repeats the layer just made.
+        if (box.TurnableY && !(xl == yl && ran[1])) {
+            box.XL = zl;
+            box.YL = yl;
+            box.ZL = xl;
+            ran[2] = RunOrientation(p, xl, &images[2], &results[2]) == VO_OPT_OK;
+            ResetRun(p);
+        }
+    }
+    box.XL = xl;
+    box.YL = yl;
+    box.ZL = zl;
+
+    VoLayerCandidate cands[3] = {};
+    int nc = 0;
+    bool anyLayer = false;
+    for (int o = 0; o < 3; o++) {
+        if (!ran[o] || results[o].PartsPerLayer < 1) continue;
+        anyLayer = true;
+        double length = results[o].LayerHeight > 0 ? results[o].LayerHeight : load;
+        if (length > load) continue;
+        VoLayerCandidate& c = cands[nc++];
+        c.Reserved = -1;
+        c.Length = length;
+        c.Area = results[o].LayerArea;
+        c.Orientation = o;
+        c.PartsPerLayer = results[o].PartsPerLayer;
+    }
+    if (nc == 0) {
+        if (anyLayer)
+            say("The box is taller than the load height %g in every allowed orientation\n", load);
+        else
+            say("The box fits on the pallet in no allowed orientation\n");
+        release();
+        return VO_OPT_NO_SOLUTION;
+    }
+    VoLayerProblem problem{load, cands, nc};
+    if (VoPalletLengthOpt(&problem, SheetOf(pallet)) == VO_LP_FAILED) {
+        say("The layer program failed\n");
+        release();
+        return VO_OPT_ERROR;
+    }
+    // Largest layer area at the bottom; equal areas keep their order.
+    std::stable_sort(cands, cands + nc,
+                     [](const VoLayerCandidate& a, const VoLayerCandidate& b) { return a.Area > b.Area; });
+    if (UseVerbose) {
+        PrintFn("__________\n");
+        for (int k = 0; k < nc; k++)
+            PrintFn("[%d] L=%g PPL=%d  \n", cands[k].Orientation, cands[k].Length, cands[k].PartsPerLayer);
+        PrintFn("__________\n");
+    }
+
+    long long full = 0;
+    for (int k = 0; k < nc; k++) full += static_cast<long long>(std::max(cands[k].Count, 0)) * cands[k].PartsPerLayer;
+    if (full <= 0) {
+        say("The layer program stacked no layer on the pallet\n");
+        release();
+        return VO_OPT_NO_SOLUTION;
+    }
+    // An order below a full pallet keeps only the layers, bottom up, that
+    // hold it.
+    const long long want = box.Count > 0 ? box.Count : 0;
+    if (want > 0 && want < full) {
+        long long held = 0;
+        for (int k = 0; k < nc; k++) {
+            long long ppl = cands[k].PartsPerLayer;
+            long long keep = held >= want ? 0 : std::min<long long>(cands[k].Count, (want - held + ppl - 1) / ppl);
+            cands[k].Count = static_cast<int>(std::max<long long>(keep, 0));
+            held += keep * ppl;
+        }
+    }
+    long long boxes = 0;
+    unsigned layoutsNeeded = 0, partsNeeded = 0;
+    for (int k = 0; k < nc; k++) {
+        if (cands[k].Count < 1) continue;
+        boxes += static_cast<long long>(cands[k].Count) * cands[k].PartsPerLayer;
+        layoutsNeeded++;
+        partsNeeded += images[cands[k].Orientation].SolutionPartCount;
+    }
+    if (boxes > INT_MAX) {
+        say("A pallet of %lld boxes is more than can be counted\n", boxes);
+        release();
+        return VO_OPT_NO_SOLUTION;
+    }
+
+    ResetRun(p);
+    VoReserve(p->SolutionLayouts, &p->SolutionLayoutSize, layoutsNeeded);
+    VoReserve(p->SolutionParts, &p->SolutionPartSize, partsNeeded);
+    for (int k = 0; k < nc; k++) {
+        if (cands[k].Count < 1) continue;
+        const CurProject& im = images[cands[k].Orientation];
+        if (im.SolutionLayoutCount == 0 || im.SolutionLayouts == nullptr) continue;
+        VoSolutionLayout lay = im.SolutionLayouts[0];
+        const unsigned first = lay.PartNo > 0 ? static_cast<unsigned>(lay.PartNo) : 0;
+        const unsigned end =
+            std::min<unsigned>(first + static_cast<unsigned>(std::max(lay.PartCount, 0)), im.SolutionPartCount);
+        const int index = static_cast<int>(p->SolutionLayoutCount);
+        lay.No = index;
+        lay.BasePartNo = 0;
+        lay.LayoutCount = cands[k].Count;
+        lay.LayerHeight = cands[k].Length;
+        lay.PartNo = static_cast<int>(p->SolutionPartCount);
+        lay.PartCount = static_cast<int>(end > first ? end - first : 0);
+        for (unsigned s = first; s < end; s++) {
+            VoSolutionPart part = im.SolutionParts[s];
+            part.LayoutNo = index;
+            part.PartIndex = 0;
+            p->SolutionParts[p->SolutionPartCount++] = part;
+        }
+        p->SolutionLayouts[p->SolutionLayoutCount++] = lay;
+        SetLayoutAreas(p, &p->SolutionLayouts[index]);
+    }
+    release();
+    VoOpt plain;
+    plain.Project = p;
+    WritePalletSolution(&plain, p, static_cast<int>(boxes), static_cast<int>(p->SolutionLayoutCount));
+    if (boxesOut != nullptr) *boxesOut = static_cast<int>(boxes);
+    return VO_OPT_OK;
+}
+
+// The project takes the solution of a run of the working copy: layouts,
+// boxes, totals, the pallet record and what the parts and pallets produced.
+void TakeRun(CurProject* p, const CurProject* copy) {
+    CopySolution(p, copy, true);
+    VoReserve(p->SolutionPallets, &p->SolutionPalletSize, copy->SolutionPalletCount);
+    for (unsigned i = 0; i < copy->SolutionPalletCount; i++) p->SolutionPallets[i] = copy->SolutionPallets[i];
+    p->SolutionPalletCount = copy->SolutionPalletCount;
+    for (unsigned i = 0; i < p->PartCount && i < copy->PartCount; i++) p->Parts[i].Required = copy->Parts[i].Required;
+    for (unsigned i = 0; i < p->BasePartCount && i < copy->BasePartCount; i++)
+        p->BaseParts[i].Required = copy->BaseParts[i].Required;
+    p->MissingPartCount = copy->MissingPartCount;
+    p->MissingPartArea = copy->MissingPartArea;
+}
+
+// The layers of a run stacked along the length (run 2) or the width (run 3)
+// become one layout of boxes with heights, standing on the pallet's deck.
+void Unfold(CurProject* p, int run) {
+    const VoPart& pallet = p->BaseParts[0];
+    std::vector<VoSolutionPart> out;
+    double height = 0;
+    for (unsigned l = 0; l < p->SolutionLayoutCount; l++) {
+        const VoSolutionLayout& lay = p->SolutionLayouts[l];
+        if (lay.PartNo < 0 || lay.PartCount <= 0 ||
+            static_cast<long long>(lay.PartNo) + lay.PartCount > static_cast<long long>(p->SolutionPartCount))
+            continue;
+        for (int use = 0; use < lay.LayoutCount; use++) {
+            for (int k = 0; k < lay.PartCount; k++) {
+                VoSolutionPart s = p->SolutionParts[lay.PartNo + k];
+                s.Z = height;
+                s.ZL = lay.LayerHeight;
+                out.push_back(s);
+            }
+            height += lay.LayerHeight;
+        }
+    }
+    double minX = pallet.XL, minY = pallet.YL, minZ = 0, top = 0;
+    for (VoSolutionPart& s : out) {
+        if (run == 2) {
+            std::swap(s.X, s.Z);
+            std::swap(s.XL, s.ZL);
+        } else {
+            std::swap(s.Y, s.Z);
+            std::swap(s.YL, s.ZL);
+        }
+        s.Z += pallet.ZL;
+        s.LayoutNo = 0;
+        minX = std::min(minX, s.X);
+        minY = std::min(minY, s.Y);
+    }
+    if (!out.empty()) minZ = out[0].Z;
+    for (VoSolutionPart& s : out) {
+        if (minX > 0) s.X -= minX;
+        if (minY > 0) s.Y -= minY;
+        minZ = std::min(minZ, s.Z);
+        top = std::max(top, s.Z + s.ZL);
+    }
+    double bottom = 0;
+    for (const VoSolutionPart& s : out)
+        if (s.Z == minZ) bottom += s.XL * s.YL;
+
+    VoReserve(p->SolutionParts, &p->SolutionPartSize, static_cast<unsigned>(out.size()));
+    std::copy(out.begin(), out.end(), p->SolutionParts);
+    p->SolutionPartCount = static_cast<unsigned>(out.size());
+    VoReserve(p->SolutionLayouts, &p->SolutionLayoutSize, 1);
+    p->SolutionLayoutCount = 1;
+    VoSolutionLayout& lay = p->SolutionLayouts[0];
+    lay.No = 0;
+    lay.BasePartNo = 0;
+    lay.LayoutCount = 1;
+    lay.PartNo = 0;
+    lay.PartCount = static_cast<int>(out.size());
+    lay.LayerHeight = out.empty() ? 0 : top - pallet.ZL;
+    lay.PartArea = bottom;
+    VO_VERBOSE("Pallet 3D opt solution: %d part(s). \n\n", lay.PartCount);
+    lay.BasePartArea = pallet.XL * pallet.YL;
+    if (lay.BasePartArea > 0) lay.Usage = std::floor(lay.PartArea / lay.BasePartArea * 10000 + 0.5) * 0.01;
+    VoOpt plain;
+    plain.Project = p;
+    WritePalletSolution(&plain, p, lay.PartCount, 1);
+}
+
+}  // namespace
+
+int OptimizePalletHomogen(CurProject* project, int* boxesOut) {
+    Why why;
+    int status = LoadHomogen(project, boxesOut, &why);
+    if (status != VO_OPT_OK && why.Text[0]) PrintFn("%s", why.Text);
+    return status;
+}
+
+int OptimizePallet3D(CurProject* p) {
+    if (p == nullptr || p->BasePartCount == 0 || p->PartCount == 0 || !p->BaseParts || !p->Parts) return VO_OPT_ERROR;
+    double load = 0;
+    const VoPart pallet = p->BaseParts[0];
+    const VoPart box = p->Parts[0];
+    if (!LoadHeight(p, &load)) {
+        PrintFn("The pallet has no load height: MaxHeight %g, pallet height %g\n", pallet.MaxHeight, pallet.ZL);
+        return VO_OPT_NO_SOLUTION;
+    }
+    CurProject copy;
+    ClearProject(&copy);
+    CopySolution(&copy, p, false);
+    copy.OptMode = VO_MODE_PALLET;
+    copy.Settings.TimeLimit = p->Settings.TimeLimit;
+    copy.OptType = p->OptType == VO_OPT_3D_EXACT ? VO_OPT_HOMOGEN_RECT_EXACT : VO_OPT_HOMOGEN_RECT;
+    ResetRun(&copy);
+    if (UseVerbose) {
+        PrintFn("\nPallet 3D OPT: ");
+        if (p->OptType == VO_OPT_3D_EXACT) PrintFn(" exact ");
+        PrintFn("\n");
+        PrintFn("Pallet (%g x %g x %g) loadheight=%g  part(%g x %g x %g) \n", pallet.XL, pallet.YL, pallet.ZL,
+                pallet.MaxHeight, box.XL, box.YL, box.ZL);
+    }
+
+    int best = 0, bestBoxes = 0, boxes = 0;
+    Why why;
+    int result = LoadHomogen(&copy, &boxes, &why);
+    if (result == VO_OPT_OK) {
+        CenterLayers(&copy);
+        TakeRun(p, &copy);
+        best = 1;
+        bestBoxes = boxes;
+    }
+    // On its sides about either axis: only for a box that may lie so.
+    if (box.TurnableX && box.TurnableY) {
+        for (int run = 2; run <= 3; run++) {
+            ClearSolution(&copy);
+            copy.Parts[0] = box;
+            VoPart& side = copy.BaseParts[0];
+            side = pallet;
+            if (run == 2) {
+                side.XL = load;
+                side.MaxHeight = pallet.XL;
+            } else {
+                side.YL = load;
+                side.MaxHeight = pallet.YL;
+            }
+            side.ZL = 0;
+            boxes = 0;
+            if (LoadHomogen(&copy, &boxes, nullptr) == VO_OPT_OK && boxes > bestBoxes && boxes <= VO_MAX_PALLET_BOXES) {
+                TakeRun(p, &copy);
+                best = run;
+                bestBoxes = boxes;
+                result = VO_OPT_OK;
+            }
+        }
+    }
+    if (best == 0 && why.Text[0]) PrintFn("%s", why.Text);
+    if (best <= 1) {
+        p->OptType = copy.OptType;
+        FreeProject(&copy);
+        return result;
+    }
+    Unfold(p, best);
+    FreeProject(&copy);
+    return VO_OPT_OK;
+}
+
+int OptimizePallets(CurProject* project) {
+    if (project == nullptr) return VO_OPT_NO_PROJECT;
+    int status;
+    const int type = project->OptType;
+    if (project->PartCount > 1 && project->BasePartCount > 1) {
+        status = OptimizeBestPallet(project);
+        CenterLayers(project);
+    } else if (project->PartCount > 1 && project->BasePartCount == 1) {
+        status = Opt2DMixed(project);
+        CenterLayers(project);
+    } else if (type == VO_OPT_3D_FAST || type == VO_OPT_3D_EXACT) {
+        status = OptimizePallet3D(project);
+    } else if (type == VO_OPT_HOMOGEN_RECT || type == VO_OPT_HOMOGEN_RECT_EXACT) {
+        status = OptimizePalletHomogen(project, nullptr);
+        CenterLayers(project);
+    } else {
+        PrintFn("Pallet loading takes algorithm 9, 10, 14 or 15 (17 with several box types)\n");
+        status = VO_OPT_ERROR;
+    }
+    project->Status = status;
+    return status;
+}

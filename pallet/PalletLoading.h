@@ -4,5 +4,24 @@
 #include "project/Project.h"
 
 // Loads the project's boxes (Parts) onto its pallet types (BaseParts),
-// stores the status in the project and answers it.
+// stores the status in the project and answers it. Several box types go to
+// the mixed loaders; one box type is loaded with OptType 9 or 10 (layers
+// stacked upwards) or 14 or 15 (also stacked along the length or width).
 int OptimizePallets(CurProject* project);
+
+// A pallet of identical layers of the first box type on the first pallet:
+// for each way the box may stand a layer (fast for OptType 9, also exact for
+// 10), the layer kinds stacked by the pallet length program. 0 on success;
+// boxesOut (optional) receives the boxes on the pallet. 1 for another
+// OptType (nothing changed), 11 when nothing can be loaded, with a message.
+int OptimizePalletHomogen(CurProject* project, int* boxesOut);
+
+// Loads one box type stacking layers upwards, along the length and along
+// the width (the last two only for boxes that may lie on either side), and
+// keeps the run with the most boxes. 0 when one run succeeded.
+int OptimizePallet3D(CurProject* project);
+
+// Several box types on one pallet type: mixed layers and stacking.
+int Opt2DMixed(CurProject* project);
+// Several box types and several pallet types: the best pallet type.
+int OptimizeBestPallet(CurProject* project);

@@ -173,6 +173,8 @@ struct VoPart {
     unsigned char ZeroWidth;  // guillotine cutter: came with YL 0 (a bar), searched as YL 1
     double MarginFreeXL;      // size before the applied margins: undoing them gives it back
     double MarginFreeYL;      // exactly, where subtracting them again may round
+    double X;                 // block pattern code: position of the rectangle to
+    double Y;                 // fill, or of the part being placed
 };
 
 struct VoSolutionPart {
