@@ -269,6 +269,7 @@ int VoOptHomogenExact::Optimize(CurProject* project) {
     lay.LayoutCount = 1;
     lay.BasePartNo = 0;
     lay.PartNo = 0;
+    lay.LayerHeight = box.ZL;
     const int ppl = static_cast<int>(Placement.size());
     VoReserve(p->SolutionParts, &p->SolutionPartSize, static_cast<unsigned>(ppl));
     // The longer grid side A belongs to XL unless YL is longer.

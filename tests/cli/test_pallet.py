@@ -1,0 +1,122 @@
+import re
+
+import clitest
+
+
+def pallet_project(opt_type, pallet, box, settings=""):
+    """A text project of one pallet type (XL, YL, ZL, MaxHeight) and one box
+    type (Count, XL, YL, ZL, DrehbarX, DrehbarY)."""
+    text = "Pellom\n"
+    if opt_type is not None:
+        text += "OptType\t%s\n" % opt_type
+    text += settings + "\nPallets\nCount\tXL\tYL\tZL\tMaxHeight\n1\t%s\t%s\t%s\t%s\n" % pallet
+    text += "\nParts\nCount\tXL\tYL\tZL\tDrehbarX\tDrehbarY\n%s\t%s\t%s\t%s\t%s\t%s\n" % box
+    return text
+
+
+def elements(xml, name):
+    """The attributes of every element of that name, as dictionaries."""
+    return [dict(re.findall(r"(\w+)='([^']*)'", m)) for m in re.findall(r"<%s (.*?)/?>" % name, xml)]
+
+
+PALLET = (1200, 800, 150, 1800)
+BOX = (0, 400, 300, 500, "N", "N")
+
+
+class PalletRuns(clitest.CliTest):
+    def run_project(self, opt_type, pallet=PALLET, box=BOX, settings=""):
+        self.write("p.opt", pallet_project(opt_type, pallet, box, settings))
+        r = self.run_pellom("-xml", "p.opt")
+        with open(self.path("p.xml"), encoding="latin-1") as f:
+            r.xml = f.read()
+        r.project = elements(r.xml, "Project")[0]
+        r.pallets = elements(r.xml, "SolutionPallet")
+        r.layouts = elements(r.xml, "SolutionLayout")
+        r.boxes = elements(r.xml, "SolutionPart")
+        r.parts = elements(r.xml, "Part")
+        r.stock = elements(r.xml, "Pallet")
+        return r
+
+    def test_upright_layers_of_one_box(self):
+        for opt_type, time_limit in (("9", None), ("10", "3")):
+            with self.subTest(opt_type=opt_type):
+                r = self.run_project(opt_type)
+                self.assertEqual(r.returncode, 0, r.out)
+                self.assertEqual(r.project["Status"], "0")
+                self.assertEqual(len(r.layouts), 1)
+                self.assertEqual(r.layouts[0]["LayoutCount"], "3")
+                self.assertEqual(len(r.boxes), 8)
+                for b in r.boxes:
+                    self.assertEqual((b["XL"], b["YL"], b.get("Angle")), ("300", "400", "90"))
+                self.assertEqual(sorted({b["X"] for b in r.boxes}, key=float), ["0", "300", "600", "900"])
+                self.assertEqual(sorted({b["Y"] for b in r.boxes}, key=float), ["0", "400"])
+                self.assertAlmostEqual(float(r.pallets[0]["VolumeUsage"]), 90.9091, places=3)
+                self.assertEqual(r.parts[0]["Required"], "24")
+                self.assertEqual(r.stock[0]["Required"], "1")
+                if time_limit:
+                    self.assertIn("<Settings TimeLimit='%s'" % time_limit, r.xml)
+
+    def test_default_algorithm_of_a_pallet_project_is_the_fast_layer(self):
+        r = self.run_project(None)
+        self.assertEqual(r.returncode, 0, r.out)
+        self.assertEqual(r.project["Type"], "9")
+
+    def test_three_dimensional_runs(self):
+        cases = [
+            # (name, pallet, box, boxes, usage or None, type after)
+            ("upright wins", PALLET, BOX, 24, 90.9091, "9"),
+            ("along the width", PALLET, (0, 400, 300, 500, "Y", "Y"), 25, 94.697, "14"),
+            ("along the length", (1200, 800, 0, 600), (0, 500, 300, 700, "Y", "Y"), 5, 91.1458, "14"),
+        ]
+        for name, pallet, box, boxes, usage, type_after in cases:
+            with self.subTest(name):
+                r = self.run_project("14", pallet, box)
+                self.assertEqual(r.returncode, 0, r.out)
+                self.assertEqual(r.project["Type"], type_after)
+                placed = sum(int(l["PartCount"]) * int(l["LayoutCount"]) for l in r.layouts)
+                self.assertEqual(placed, boxes)
+                self.assertAlmostEqual(float(r.pallets[0]["VolumeUsage"]), usage, places=3)
+        # Along the length the layers stand side by side: boxes of the
+        # layout start at x 0 and lie 300 (the box's width) apart.
+        r = self.run_project("14", (1200, 800, 0, 600), (0, 500, 300, 700, "Y", "Y"))
+        xs = sorted({float(b["X"]) for b in r.boxes})
+        self.assertEqual(xs[0], 0)
+        self.assertEqual(len(r.boxes), 5)
+
+    def test_an_order_below_a_full_pallet_keeps_the_layers_it_needs(self):
+        r = self.run_project("9", box=(10, 400, 300, 500, "N", "N"))
+        self.assertEqual(r.returncode, 0, r.out)
+        self.assertEqual(r.layouts[0]["LayoutCount"], "2")
+        self.assertEqual(r.parts[0]["Required"], "10")
+
+    def test_exact_layer_beats_the_fast_one(self):
+        for opt_type, boxes in (("10", 17), ("9", 16)):
+            with self.subTest(opt_type=opt_type):
+                r = self.run_project(opt_type, (13, 8, 0, 1), (0, 3, 2, 1, "N", "N"))
+                self.assertEqual(r.returncode, 0, r.out)
+                self.assertEqual(r.layouts[0]["PartCount"], str(boxes))
+
+    def test_failures_say_why(self):
+        cases = [
+            ("algorithm 7", "7", PALLET, "1", "Pallet loading takes algorithm 9, 10, 14 or 15"),
+            ("no load height", "9", (1200, 800, 150, 0), "11", "The pallet has no load height"),
+        ]
+        for name, opt_type, pallet, status, message in cases:
+            with self.subTest(name):
+                r = self.run_project(opt_type, pallet)
+                self.assertEqual(r.returncode, 1)
+                self.assertIn(message, r.out)
+                self.assertIn("Optimization failed: Error=%s \n" % status, r.out)
+                self.assertEqual(r.project["Status"], status)
+                self.assertEqual(r.pallets, [])
+
+    def test_several_box_types_are_not_built(self):
+        text = pallet_project("9", PALLET, BOX) + "0\t300\t200\t100\tN\tN\n"
+        self.write("m.opt", text)
+        r = self.run_pellom("-xml", "m.opt")
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("Mixed pallet loading is not part of this build\n", r.out)
+
+
+if __name__ == "__main__":
+    clitest.main()

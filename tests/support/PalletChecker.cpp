@@ -1,0 +1,213 @@
+#include "PalletChecker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+struct Checker {
+    const CurProject* p;
+    double tol;
+    std::vector<std::string> out;
+
+    void Fail(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+        char text[400];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(text, sizeof(text), format, args);
+        va_end(args);
+        out.emplace_back(text);
+    }
+
+    bool Near(double a, double b) const {
+        return std::fabs(a - b) <= tol * std::max({1.0, std::fabs(a), std::fabs(b)});
+    }
+    // a <= b within the tolerance.
+    bool AtMost(double a, double b) const { return a <= b + tol * std::max({1.0, std::fabs(a), std::fabs(b)}); }
+    // Open intervals [a0, a1) and [b0, b1) share more than the tolerance.
+    bool Overlap(double a0, double a1, double b0, double b1) const {
+        double slack = tol * std::max({1.0, std::fabs(a1), std::fabs(b1)});
+        return a0 < b1 - slack && b0 < a1 - slack;
+    }
+};
+
+// Size as written: the stored size without the margins it was given, plus
+// both margins (the load may overhang the pallet by its margins).
+double Footprint(double stored, double applied, double margin) { return stored - 2 * applied + 2 * margin; }
+
+// The heights a box may stand with and the footprint each leaves.
+struct Stand {
+    double Height, A, B;
+};
+
+std::vector<Stand> Stands(const VoPart& box) {
+    double xl = Footprint(box.XL, box.AppliedMarginXL, box.MarginXL);
+    double yl = Footprint(box.YL, box.AppliedMarginYL, box.MarginYL);
+    std::vector<Stand> s = {{box.ZL, xl, yl}};
+    if (box.TurnableX) s.push_back({yl, xl, box.ZL});
+    if (box.TurnableY) s.push_back({xl, box.ZL, yl});
+    return s;
+}
+
+bool StandsAllowed(const Checker& c, const VoPart& box, const VoSolutionPart& s) {
+    for (const Stand& st : Stands(box))
+        if (c.Near(s.ZL, st.Height) &&
+            ((c.Near(s.XL, st.A) && c.Near(s.YL, st.B)) || (c.Near(s.XL, st.B) && c.Near(s.YL, st.A))))
+            return true;
+    return false;
+}
+
+bool LayoutRangeOk(const CurProject* p, const VoSolutionLayout& l) {
+    return l.PartNo >= 0 && l.PartCount >= 0 &&
+           static_cast<long long>(l.PartNo) + l.PartCount <= static_cast<long long>(p->SolutionPartCount);
+}
+
+}  // namespace
+
+std::vector<std::string> CheckPalletSolution(const CurProject* project, const PalletCheckOptions& options) {
+    Checker c{project, options.Tolerance, {}};
+    if (project == nullptr) {
+        c.Fail("no project");
+        return c.out;
+    }
+    const CurProject* p = project;
+    const bool threeD = p->OptType == VO_OPT_3D_FAST || p->OptType == VO_OPT_3D_EXACT;
+    if (p->SolutionPalletCount > 0 && p->SolutionPallets == nullptr) c.Fail("pallet count without pallets");
+    if (p->SolutionLayoutCount > 0 && p->SolutionLayouts == nullptr) c.Fail("layout count without layouts");
+    if (p->SolutionPartCount > 0 && p->SolutionParts == nullptr) c.Fail("box count without boxes");
+    if (!c.out.empty()) return c.out;
+
+    std::vector<long long> produced(p->PartCount, 0);
+    for (unsigned pi = 0; pi < p->SolutionPalletCount; pi++) {
+        const VoSolutionPallet& pal = p->SolutionPallets[pi];
+        if (pal.BasePartNo < 0 || static_cast<unsigned>(pal.BasePartNo) >= p->BasePartCount) {
+            c.Fail("pallet %u: pallet type %d does not exist", pi, pal.BasePartNo);
+            continue;
+        }
+        if (pal.LayoutNo < 0 || pal.LayoutCount < 1 ||
+            static_cast<long long>(pal.LayoutNo) + pal.LayoutCount > static_cast<long long>(p->SolutionLayoutCount)) {
+            c.Fail("pallet %u: layers %d..+%d outside the %u layouts", pi, pal.LayoutNo, pal.LayoutCount,
+                   p->SolutionLayoutCount);
+            continue;
+        }
+        if (pal.Count < 1) c.Fail("pallet %u: count %d", pi, pal.Count);
+        const VoPart& type = p->BaseParts[pal.BasePartNo];
+        const double footX = Footprint(type.XL, type.AppliedMarginXL, type.MarginXL);
+        const double footY = Footprint(type.YL, type.AppliedMarginYL, type.MarginYL);
+        const double sheet = type.SheetHeight > 0 ? type.SheetHeight : 0;
+        double load = type.ZL, boxVolume = 0, weight = 0, netto = 0;
+        long long boxes = 0;
+        std::vector<const VoSolutionPart*> all;
+        for (int l = pal.LayoutNo; l < pal.LayoutNo + pal.LayoutCount; l++) {
+            const VoSolutionLayout& lay = p->SolutionLayouts[l];
+            if (!LayoutRangeOk(p, lay)) {
+                c.Fail("layer %d: boxes %d..+%d outside the %u boxes", l, lay.PartNo, lay.PartCount,
+                       p->SolutionPartCount);
+                continue;
+            }
+            if (lay.LayoutCount < 1) c.Fail("layer %d: stacked %d times", l, lay.LayoutCount);
+            if (lay.BasePartNo != pal.BasePartNo)
+                c.Fail("layer %d: pallet type %d, its pallet's is %d", l, lay.BasePartNo, pal.BasePartNo);
+            const long long uses = std::max(lay.LayoutCount, 0);
+            load += static_cast<double>(uses) * lay.LayerHeight +
+                    static_cast<double>(std::max<long long>(uses - 1, 0)) * sheet;
+            if (l > pal.LayoutNo) load += sheet;
+            for (int k = lay.PartNo; k < lay.PartNo + lay.PartCount; k++) {
+                const VoSolutionPart& s = p->SolutionParts[k];
+                all.push_back(&s);
+                if (s.LayoutNo != l) c.Fail("box %d: layout number %d, it lies in layer %d", k, s.LayoutNo, l);
+                if (s.Type != VO_SP_PART) c.Fail("box %d: type %d", k, s.Type);
+                if (s.PartIndex < 0 || static_cast<unsigned>(s.PartIndex) >= p->PartCount) {
+                    c.Fail("box %d: box type %d does not exist", k, s.PartIndex);
+                    continue;
+                }
+                const VoPart& box = p->Parts[s.PartIndex];
+                produced[s.PartIndex] += uses * static_cast<long long>(pal.Count);
+                boxes += uses;
+                boxVolume += static_cast<double>(uses) * s.XL * s.YL * s.ZL;
+                weight += static_cast<double>(uses) * box.Weight;
+                netto += static_cast<double>(uses) * box.NettoWeight;
+                if (!(s.XL > 0 && s.YL > 0) || !std::isfinite(s.X) || !std::isfinite(s.Y))
+                    c.Fail("box %d: size %g x %g at %g, %g", k, s.XL, s.YL, s.X, s.Y);
+                if (!c.AtMost(0, s.X) || !c.AtMost(0, s.Y) || !c.AtMost(s.X + s.XL, footX) ||
+                    !c.AtMost(s.Y + s.YL, footY))
+                    c.Fail("box %d: %g x %g at %g, %g leaves the footprint %g x %g", k, s.XL, s.YL, s.X, s.Y, footX,
+                           footY);
+                if (!StandsAllowed(c, box, s))
+                    c.Fail("box %d: %g x %g x %g is no allowed way for box type %d (%g x %g x %g)", k, s.XL, s.YL, s.ZL,
+                           s.PartIndex, box.XL, box.YL, box.ZL);
+                if (threeD) {
+                    if (!c.AtMost(type.ZL, s.Z) || !c.AtMost(s.Z + s.ZL, type.MaxHeight))
+                        c.Fail("box %d: height %g..%g outside deck %g to MaxHeight %g", k, s.Z, s.Z + s.ZL, type.ZL,
+                               type.MaxHeight);
+                } else if (!c.Near(s.ZL, lay.LayerHeight) && s.ZL != 0) {
+                    // (A box without height fills a layer of the load height.)
+                    c.Fail("box %d: height %g in a layer of %g", k, s.ZL, lay.LayerHeight);
+                }
+            }
+            if (!threeD) {
+                for (int i = lay.PartNo; i < lay.PartNo + lay.PartCount; i++)
+                    for (int j = i + 1; j < lay.PartNo + lay.PartCount; j++) {
+                        const VoSolutionPart &a = p->SolutionParts[i], &b = p->SolutionParts[j];
+                        if (c.Overlap(a.X, a.X + a.XL, b.X, b.X + b.XL) && c.Overlap(a.Y, a.Y + a.YL, b.Y, b.Y + b.YL))
+                            c.Fail("layer %d: boxes %d and %d overlap", l, i, j);
+                    }
+            }
+        }
+        if (threeD) {
+            std::sort(all.begin(), all.end(),
+                      [](const VoSolutionPart* a, const VoSolutionPart* b) { return a->X < b->X; });
+            for (size_t i = 0; i < all.size(); i++)
+                for (size_t j = i + 1; j < all.size() && all[j]->X < all[i]->X + all[i]->XL; j++) {
+                    const VoSolutionPart &a = *all[i], &b = *all[j];
+                    if (c.Overlap(a.X, a.X + a.XL, b.X, b.X + b.XL) && c.Overlap(a.Y, a.Y + a.YL, b.Y, b.Y + b.YL) &&
+                        c.Overlap(a.Z, a.Z + a.ZL, b.Z, b.Z + b.ZL))
+                        c.Fail("boxes at %g, %g, %g and %g, %g, %g overlap in space", a.X, a.Y, a.Z, b.X, b.Y, b.Z);
+                }
+        } else if (!c.AtMost(load, type.MaxHeight)) {
+            c.Fail("pallet %u: load height %g above MaxHeight %g", pi, load, type.MaxHeight);
+        }
+        const double volume = footX * (type.MaxHeight - type.ZL) * footY;
+        const double usage = volume > 0 ? boxVolume / volume * 100 : 0;
+        if (!c.Near(pal.VolumeUsage, usage))
+            c.Fail("pallet %u: VolumeUsage %g, its boxes fill %g %%", pi, pal.VolumeUsage, usage);
+        if (!c.Near(pal.Weight, weight + type.Weight))
+            c.Fail("pallet %u: Weight %g, its boxes give %g", pi, pal.Weight, weight + type.Weight);
+        if (!c.Near(pal.NettoWeight, netto + type.NettoWeight))
+            c.Fail("pallet %u: NettoWeight %g, its boxes give %g", pi, pal.NettoWeight, netto + type.NettoWeight);
+
+        // One box type: the pallet count and what it produces follow from
+        // the boxes of one pallet.
+        if (p->PartCount == 1 && p->SolutionPalletCount == 1) {
+            const VoPart& box = p->Parts[0];
+            const long long count = std::max(box.Count, 0);
+            const long long stock = type.Count >= 1 ? type.Count : VO_UNLIMITED_COUNT;
+            long long pallets = count >= 1 && boxes > 0 ? std::min((count + boxes - 1) / boxes, stock) : 1;
+            long long required = count >= 1 ? std::min(count, pallets * boxes) : boxes;
+            if (pal.Count != pallets)
+                c.Fail("pallet %u: %d pallets, %lld boxes each for an order of %lld give %lld", pi, pal.Count, boxes,
+                       count, pallets);
+            if (box.Required != required)
+                c.Fail("box type: Required %d, the pallets hold %lld", box.Required, required);
+            if (type.Required != pallets) c.Fail("pallet type: Required %d, %lld pallets", type.Required, pallets);
+            long long missing = count - required;
+            if (p->MissingPartCount != std::max(missing, 0LL))
+                c.Fail("MissingPartCount %d, %lld missing", p->MissingPartCount, std::max(missing, 0LL));
+            if (!c.Near(p->VolumeUsage, pal.VolumeUsage))
+                c.Fail("project VolumeUsage %g, the pallet's %g", p->VolumeUsage, pal.VolumeUsage);
+            if (!c.Near(p->TotalWeight, static_cast<double>(pallets) * pal.Weight))
+                c.Fail("TotalWeight %g for %lld pallets of %g", p->TotalWeight, pallets, pal.Weight);
+        }
+    }
+    for (unsigned i = 0; i < p->PartCount; i++) {
+        const VoPart& box = p->Parts[i];
+        if (box.Required < 0) c.Fail("box type %u: Required %d", i, box.Required);
+        if (p->PartCount > 1 && box.Count > 0 && box.Required > box.Count)
+            c.Fail("box type %u: Required %d above its Count %d", i, box.Required, box.Count);
+        if (box.Required > produced[i] && p->PartCount > 1)
+            c.Fail("box type %u: Required %d, the pallets hold %lld", i, box.Required, produced[i]);
+    }
+    return c.out;
+}

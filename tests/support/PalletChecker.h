@@ -1,0 +1,33 @@
+// Checks a pallet solution in a project record for geometric and counting
+// faults; used by the tests of the pallet loaders.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "project/Project.h"
+
+struct PalletCheckOptions {
+    // Relative tolerance of size and position comparisons.
+    double Tolerance = 1e-6;
+};
+
+// Every violation found, as a readable text; empty when the solution is sound:
+// - ranges: pallets name existing layers, layers existing boxes, boxes their
+//   own layer and an existing box type, layers and pallets an existing pallet;
+// - every box lies on its pallet's footprint with the overhang (XL + 2
+//   MarginXL by YL + 2 MarginYL as written; before the margins are undone
+//   the stored XL and YL already hold it) and has its type's size standing in
+//   an allowed way (upright, on its side about x with TurnableX, about y with
+//   TurnableY; turned within the layer always), its height the layer's;
+// - layered pallets: no two boxes of a layer overlap, and the load height
+//   (pallet ZL, the layers and a sheet between any two) stays within
+//   MaxHeight;
+// - three-dimensional pallets (OptType 14 and 15): no two boxes overlap in
+//   space, all lie between the deck (pallet ZL) and MaxHeight;
+// - counts: the pallet record's VolumeUsage, Weight and NettoWeight and the
+//   project's totals agree with its boxes; with one box type the pallets are
+//   ceil(Count / boxes per pallet) (1 for Count 0) up to the pallet type's
+//   Count, Required is what they hold of the order (all boxes for Count 0),
+//   the pallet type's Required the pallets, MissingPartCount the rest.
+std::vector<std::string> CheckPalletSolution(const CurProject* project, const PalletCheckOptions& options = {});
