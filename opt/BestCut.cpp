@@ -8,6 +8,7 @@
 #include "opt/OptDispatch.h"
 #include "opt/StripeHeuristic.h"
 #include "opt/VoOpt.h"
+#include "platform/Memory.h"
 #include "project/RunState.h"
 
 bool BestCutKeepsBranchAndBound(const CurProject& bub, const CurProject& stripe, const char** reason) {
@@ -30,8 +31,7 @@ int RunBestCut(CurProject* project) {
     const unsigned partCount = project->PartCount;
     VoPart* parts = nullptr;
     if (partCount > 0) {
-        parts = static_cast<VoPart*>(std::malloc(partCount * sizeof(VoPart)));
-        if (parts == nullptr) std::exit(1);
+        parts = VoMallocArray<VoPart>(partCount);
         std::memcpy(static_cast<void*>(parts), project->Parts, partCount * sizeof(VoPart));
     }
     CurProject scratch;
@@ -58,9 +58,7 @@ int RunBestCut(CurProject* project) {
 
             // The stripe heuristic starts from the parts as they came.
             if (project->PartSize < partCount) {
-                auto* grown = static_cast<VoPart*>(std::realloc(project->Parts, partCount * sizeof(VoPart)));
-                if (grown == nullptr) std::exit(1);
-                project->Parts = grown;
+                project->Parts = VoReallocArray(project->Parts, partCount);
                 project->PartSize = partCount;
             }
             if (partCount > 0) std::memcpy(static_cast<void*>(project->Parts), parts, partCount * sizeof(VoPart));

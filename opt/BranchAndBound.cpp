@@ -8,8 +8,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "project/RunState.h"
 #include "opt/OptDispatch.h"
+#include "platform/Memory.h"
+#include "project/RunState.h"
 
 namespace {
 
@@ -17,13 +18,6 @@ namespace {
 constexpr double kTie = 0.1;
 // Sizes closer than this count as equal (exact fits, cuts at an edge).
 constexpr double kEps = 1e-7;
-
-template <typename T>
-T* GrowTo(T* array, size_t count) {
-    auto* grown = static_cast<T*>(std::realloc(array, (count ? count : 1) * sizeof(T)));
-    if (grown == nullptr) std::exit(1);
-    return grown;
-}
 
 bool ReachesTarget(const VoCutNode* node, bool enoughParts, double partsUsage) {
     if (node == nullptr) return false;
@@ -126,13 +120,13 @@ bool VoBranchAndBoundOpt::CheckAbort() {
 // ------------------------------------------------------------ search state
 
 void VoBranchAndBoundOpt::SetWorkParts(const VoPart* parts, int count) {
-    WorkParts = GrowTo(WorkParts, static_cast<size_t>(count));
+    WorkParts = VoReallocArray(WorkParts, static_cast<size_t>(count));
     if (count > 0) std::memcpy(static_cast<void*>(WorkParts), parts, static_cast<size_t>(count) * sizeof(VoPart));
     WorkPartCount = count;
 }
 
 void VoBranchAndBoundOpt::KeepTreeParts() {
-    TreeParts = GrowTo(TreeParts, static_cast<size_t>(WorkPartCount));
+    TreeParts = VoReallocArray(TreeParts, static_cast<size_t>(WorkPartCount));
     if (WorkPartCount > 0)
         std::memcpy(static_cast<void*>(TreeParts), WorkParts, static_cast<size_t>(WorkPartCount) * sizeof(VoPart));
     TreePartCount = WorkPartCount;
@@ -141,15 +135,15 @@ void VoBranchAndBoundOpt::KeepTreeParts() {
 void VoBranchAndBoundOpt::BeginSearch(double xl, double yl) {
     BaseArea = xl * yl;
     dimCount_ = WorkPartCount;
-    dims_ = GrowTo(dims_, static_cast<size_t>(dimCount_));
-    Remaining = GrowTo(Remaining, static_cast<size_t>(dimCount_));
+    dims_ = VoReallocArray(dims_, static_cast<size_t>(dimCount_));
+    Remaining = VoReallocArray(Remaining, static_cast<size_t>(dimCount_));
     for (int k = 0; k < dimCount_; k++) {
         dims_[k].XL = WorkParts[k].XL;
         dims_[k].YL = WorkParts[k].YL;
         dims_[k].Turnable = WorkParts[k].Turnable;
         Remaining[k] = WorkParts[k].RemainingCount;
     }
-    shapes_ = GrowTo(shapes_, static_cast<size_t>(2 * dimCount_));
+    shapes_ = VoReallocArray(shapes_, static_cast<size_t>(2 * dimCount_));
     int n = 0;
     for (int k = 0; k < dimCount_; k++) {
         shapes_[n++] = {dims_[k].XL, dims_[k].YL};
@@ -176,7 +170,7 @@ int* VoBranchAndBoundOpt::PushSnapshot() {
     size_t n = static_cast<size_t>(dimCount_);
     if (snapTop_ + n > snapSize_) {
         snapSize_ = std::max(snapSize_ * 2, snapTop_ + n + 64);
-        snapshots_ = GrowTo(snapshots_, snapSize_);
+        snapshots_ = VoReallocArray(snapshots_, snapSize_);
     }
     int* snap = snapshots_ + snapTop_;
     if (n) std::memcpy(snap, Remaining, n * sizeof(int));
@@ -606,15 +600,14 @@ int VoBranchAndBoundOpt::Optimize(CurProject* project) {
     const int groupSize = GroupSize;
     VoPart* bases = CurBasePart;
     const int n = CurPartCount;
-    auto* saved = static_cast<VoPart*>(std::malloc(static_cast<size_t>(groupSize) * sizeof(VoPart)));
-    auto* rem = static_cast<VoPart*>(std::malloc(static_cast<size_t>(n) * sizeof(VoPart)));
-    auto* recAfter = static_cast<int*>(std::malloc(static_cast<size_t>(n) * sizeof(int)));
-    auto* recIndex = static_cast<int*>(std::malloc(static_cast<size_t>(n) * sizeof(int)));
-    auto* perLayout = static_cast<int*>(std::malloc(static_cast<size_t>(n) * sizeof(int)));
-    if (!saved || !rem || !recAfter || !recIndex || !perLayout) std::exit(1);
+    auto* saved = VoMallocArray<VoPart>(static_cast<size_t>(groupSize));
+    auto* rem = VoMallocArray<VoPart>(static_cast<size_t>(n));
+    auto* recAfter = VoMallocArray<int>(static_cast<size_t>(n));
+    auto* recIndex = VoMallocArray<int>(static_cast<size_t>(n));
+    auto* perLayout = VoMallocArray<int>(static_cast<size_t>(n));
     std::memcpy(static_cast<void*>(saved), bases, static_cast<size_t>(groupSize) * sizeof(VoPart));
     std::memcpy(static_cast<void*>(rem), CurParts, static_cast<size_t>(n) * sizeof(VoPart));
-    WorkParts = GrowTo(WorkParts, static_cast<size_t>(n));
+    WorkParts = VoReallocArray(WorkParts, static_cast<size_t>(n));
     WorkPartCount = 0;
 
     VO_VERBOSE("BuB (Lintar2) Opt\n");

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/Memory.h"
+
 void InitCutNode(VoCutNode* node) {
     std::memset(static_cast<void*>(node), 0, sizeof(*node));
     node->PartIndex = -1;
@@ -44,20 +46,15 @@ VoCutNodePool::~VoCutNodePool() {
 
 VoCutNode* VoCutNodePool::Take() {
     if (!chunked_) {
-        auto* n = static_cast<VoCutNode*>(std::malloc(sizeof(VoCutNode)));
-        if (n == nullptr) std::exit(1);
-        return n;
+        return VoMallocArray<VoCutNode>(1);
     }
     if (free_ == nullptr) {
         if (blockCount_ == blockSize_) {
             size_t cap = blockSize_ ? blockSize_ * 2 : 16;
-            auto* grown = static_cast<VoCutNode**>(std::realloc(blocks_, cap * sizeof(VoCutNode*)));
-            if (grown == nullptr) std::exit(1);
-            blocks_ = grown;
+            blocks_ = VoReallocArray(blocks_, cap);
             blockSize_ = cap;
         }
-        auto* block = static_cast<VoCutNode*>(std::malloc(kNodesPerBlock * sizeof(VoCutNode)));
-        if (block == nullptr) std::exit(1);
+        auto* block = VoMallocArray<VoCutNode>(kNodesPerBlock);
         blocks_[blockCount_++] = block;
         for (size_t i = kNodesPerBlock; i-- > 0;) {
             block[i].Child1 = free_;

@@ -7,8 +7,9 @@
 #include <ctime>
 #include <vector>
 
-#include "project/RunState.h"
 #include "opt/OptDispatch.h"
+#include "platform/Memory.h"
+#include "project/RunState.h"
 
 int RunStripeOptimizer(CurProject* project) {
     VoOptHeuristic opt;
@@ -65,9 +66,7 @@ double Across(bool h, double xl, double yl) { return h ? yl : xl; }
 template <typename T>
 void MakeRoom(T*& array, int count, int& size) {
     if (count < size) return;
-    auto* grown = static_cast<T*>(std::realloc(array, static_cast<size_t>(size + 20) * sizeof(T)));
-    if (grown == nullptr) std::exit(1);
-    array = grown;
+    array = VoReallocArray(array, static_cast<size_t>(size + 20));
     size += 20;
 }
 
@@ -83,8 +82,7 @@ VoStripe CopyStripe(const VoStripe& s) {
     c.Items = nullptr;
     c.ItemSize = c.ItemCount = 0;
     if (s.ItemCount > 0) {
-        c.Items = static_cast<VoStripeItem*>(std::malloc(static_cast<size_t>(s.ItemCount) * sizeof(VoStripeItem)));
-        if (c.Items == nullptr) std::exit(1);
+        c.Items = VoMallocArray<VoStripeItem>(static_cast<size_t>(s.ItemCount));
         std::memcpy(static_cast<void*>(c.Items), s.Items, static_cast<size_t>(s.ItemCount) * sizeof(VoStripeItem));
         c.ItemSize = c.ItemCount = s.ItemCount;
     }
@@ -443,8 +441,7 @@ int StripeRun::Place2D(long long& made) {
     VoStripe problem{};
     problem.XL = base->XL;
     problem.YL = base->YL;
-    problem.Items = static_cast<VoStripeItem*>(std::calloc(static_cast<size_t>(n), sizeof(VoStripeItem)));
-    if (problem.Items == nullptr) std::exit(1);
+    problem.Items = VoCallocArray<VoStripeItem>(static_cast<size_t>(n));
     problem.ItemCount = problem.ItemSize = n;
     for (int s = 0; s < n; s++) {
         VoStripeItem& it = problem.Items[s];
@@ -711,8 +708,7 @@ int VoOptHeuristic::Optimize(CurProject* project) {
     if (UseVerbose) Log("TotalPartCount=%lld\n", total);
     if (p->SolutionParts == nullptr) {
         unsigned cap = static_cast<unsigned>(std::min<long long>(total, 100));
-        p->SolutionParts = static_cast<VoSolutionPart*>(std::calloc(cap, sizeof(VoSolutionPart)));
-        if (p->SolutionParts == nullptr) std::exit(1);
+        p->SolutionParts = VoCallocArray<VoSolutionPart>(cap);
         p->SolutionPartSize = cap;
         p->SolutionPartCount = 0;
     }

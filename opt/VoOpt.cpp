@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/Memory.h"
 #include "project/RunState.h"
 
 VoOpt::VoOpt() = default;
@@ -205,8 +206,7 @@ void TurnPart(VoPart* part) {
 
 int* SnapshotRemainingCounts(const VoPart* parts, int n, int* length) {
     if (n < 0) n = 0;
-    int* counts = static_cast<int*>(std::malloc(static_cast<size_t>(n ? n : 1) * sizeof(int)));
-    if (counts == nullptr) std::exit(1);
+    int* counts = VoMallocArray<int>(static_cast<size_t>(n ? n : 1));
     for (int i = 0; i < n; i++) counts[i] = parts[i].RemainingCount;
     if (length) *length = n;
     return counts;
@@ -275,8 +275,7 @@ void ClearSolution(CurProject* project) {
 void NewSolutionLayout(VoOpt* opt) {
     CurProject* p = opt->Project;
     if (p == nullptr || p->SolutionLayouts != nullptr) return;
-    p->SolutionLayouts = static_cast<VoSolutionLayout*>(std::calloc(1, sizeof(VoSolutionLayout)));
-    if (p->SolutionLayouts == nullptr) std::exit(1);
+    p->SolutionLayouts = VoCallocArray<VoSolutionLayout>(1);
     p->SolutionLayoutSize = 1;
     p->SolutionLayoutCount = 0;
 }

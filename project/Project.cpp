@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "platform/Memory.h"
 void* VoGrowArray(void* array, unsigned count, unsigned* capacity, size_t elemSize, unsigned step) {
     if (array != nullptr && *capacity != 0 && count + 1 < *capacity) return array;
     // At least step more than the count, and at least half again the old
@@ -11,10 +12,9 @@ void* VoGrowArray(void* array, unsigned count, unsigned* capacity, size_t elemSi
     unsigned long long wanted = static_cast<unsigned long long>(count) + step;
     unsigned long long geometric = oldCapacity + oldCapacity / 2ULL;
     if (geometric > wanted) wanted = geometric;
-    if (wanted > UINT_MAX / 2) std::exit(1);
+    if (wanted > UINT_MAX / 2) VoOutOfMemory();
     unsigned newCap = static_cast<unsigned>(wanted);
-    void* grown = std::realloc(array, static_cast<size_t>(newCap) * elemSize);
-    if (grown == nullptr) std::exit(1);
+    void* grown = VoRealloc(array, static_cast<size_t>(newCap) * elemSize);
     if (oldCapacity < newCap)
         std::memset(static_cast<char*>(grown) + static_cast<size_t>(oldCapacity) * elemSize, 0,
                     static_cast<size_t>(newCap - oldCapacity) * elemSize);
@@ -167,8 +167,7 @@ template <typename T>
 static T* DupArray(const T* src, unsigned count, unsigned capacity) {
     if (src == nullptr || capacity == 0) return nullptr;
     if (capacity < count) capacity = count;
-    T* dst = static_cast<T*>(std::calloc(capacity, sizeof(T)));
-    if (dst == nullptr) std::exit(1);
+    T* dst = VoCallocArray<T>(capacity);
     if (count) std::memcpy(static_cast<void*>(dst), src, static_cast<size_t>(count) * sizeof(T));
     return dst;
 }
@@ -208,9 +207,7 @@ int CopyProject(CurProject* target, const CurProject* source, bool keepSolution,
 template <typename T>
 static void CopyInto(T*& dst, unsigned& dstCount, unsigned& dstSize, const T* src, unsigned count) {
     if (dst == nullptr || dstSize < count) {
-        T* grown = static_cast<T*>(std::realloc(dst, static_cast<size_t>(count ? count : 1) * sizeof(T)));
-        if (grown == nullptr) std::exit(1);
-        dst = grown;
+        dst = VoReallocArray(dst, count ? count : 1);
         dstSize = count ? count : 1;
     }
     if (count) std::memcpy(static_cast<void*>(dst), src, static_cast<size_t>(count) * sizeof(T));

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/Memory.h"
+
 char* HtmlEntitiesToText(char* text) {
     if (!text) return text;
     static const char* const kEntities[][2] = {
@@ -128,8 +130,7 @@ const char* SplitAtNew(const char* text, const char* sep, char** head) {
     size_t len = 0;
     const char* rest = FindSplit(text, sep, &len);
     if (head) {
-        *head = static_cast<char*>(std::malloc(len + 1));
-        if (!*head) std::exit(1);
+        *head = VoMallocArray<char>(len + 1);
         std::memcpy(*head, text, len);
         (*head)[len] = '\0';
     }
@@ -224,8 +225,7 @@ double ParseNumber(const char* text, double* out) {
 char* CopyPrefix(const char* text, int n) {
     if (!text || n < 0) return nullptr;
     const size_t len = strnlen(text, static_cast<size_t>(n));
-    char* copy = static_cast<char*>(std::malloc(len + 1));
-    if (!copy) std::exit(1);
+    char* copy = VoMallocArray<char>(len + 1);
     std::memcpy(copy, text, len);
     copy[len] = '\0';
     return copy;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/Memory.h"
 #include "project/RunState.h"
 #include "project/StringUtil.h"
 
@@ -326,8 +327,7 @@ const char* LocalPlainText(VoTextId entry) {
     if (!plain) {
         const char* stored = german ? text.German : text.English;
         const size_t len = std::strlen(stored);
-        plain = static_cast<char*>(std::malloc(len + 1));
-        if (!plain) std::exit(1);
+        plain = VoMallocArray<char>(len + 1);
         std::memcpy(plain, stored, len + 1);
         HtmlEntitiesToText(plain);
     }

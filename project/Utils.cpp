@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Memory.h"
 #include "platform/Platform.h"
 #include "project/RunState.h"
 #include "project/StringUtil.h"
@@ -205,8 +206,7 @@ int ReadConfig(VoOptConfig* config, const char* path) {
             if (hadEquals) {
                 key[keyLen] = value[valueLen] = 0;
                 if (VoConfigItem* item = ConfigFind(config, key)) {
-                    char* copy = strdup(value);
-                    if (copy == nullptr) std::exit(1);
+                    char* copy = VoStrdup(value);
                     std::free(item->Value);
                     item->Value = copy;
                     std::printf("adding %s=%s \n", key, value);
