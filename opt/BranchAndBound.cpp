@@ -782,33 +782,11 @@ int VoBranchAndBoundOpt::Optimize(CurProject* project) {
 
 // ----------------------------------------------------------- layout writer
 
-namespace {
-
-void AddSolutionPart(CurProject* p, const VoSolutionPart& sp) {
-    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionParts, p->SolutionPartCount, p->SolutionPartSize, VoSolutionPart, 1);
-    p->SolutionParts[p->SolutionPartCount++] = sp;
-}
-
-void AddSolutionCut(CurProject* p, double x, double y, double length, int horizontal, int layoutNo) {
-    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionCuts, p->SolutionCutCount, p->SolutionCutSize, VoSolutionCut, 1);
-    VoSolutionCut c{};
-    c.X = x;
-    c.Y = y;
-    c.Length = length;
-    c.Horizontal = horizontal;
-    c.LayoutNo = layoutNo;
-    p->SolutionCuts[p->SolutionCutCount++] = c;
-}
-
-}  // namespace
-
 int VoBranchAndBoundOpt::WriteCutLayout(VoCutNode* root, const VoPart* basePart, int number) {
     if (root == nullptr || Project == nullptr || basePart == nullptr) return 0;
     if (FilterMinLayoutUsage > 0 && root->TreeUsage < FilterMinLayoutUsage) return 0;
     CurProject* p = Project;
-    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionLayouts, p->SolutionLayoutCount, p->SolutionLayoutSize, VoSolutionLayout, 1);
-    VoSolutionLayout& l = p->SolutionLayouts[p->SolutionLayoutCount];
-    std::memset(static_cast<void*>(&l), 0, sizeof(l));
+    VoSolutionLayout l{};
     l.No = LayoutCounter;
     l.BasePartNo = basePart->SortIndex2;
     l.LayoutCount = number;
@@ -821,7 +799,7 @@ int VoBranchAndBoundOpt::WriteCutLayout(VoCutNode* root, const VoPart* basePart,
         prev.PartCount = static_cast<int>(p->SolutionPartCount) - prev.PartNo;
         prev.CutCount = std::max(0, static_cast<int>(p->SolutionCutCount) - prev.CutNo);
     }
-    p->SolutionLayoutCount++;
+    AppendSolutionLayout(p, l);
     // A bar is searched as width 1 but stored with width 0: so are its cuts.
     barLayout_ = basePart->ZeroWidth != 0;
     WriteNodeParts(root);
@@ -863,7 +841,7 @@ int VoBranchAndBoundOpt::WriteNodeParts(const VoCutNode* node) {
         for (int i = 0; i < node->Nx; i++) {
             sp.X = x;
             sp.Y = y;
-            AddSolutionPart(Project, sp);
+            AppendSolutionPart(Project, sp);
             x += pl + SawWidth;
         }
         y += pw + SawWidth;
@@ -879,7 +857,7 @@ int VoBranchAndBoundOpt::WriteNodeParts(const VoCutNode* node) {
         rest.PartIndex = -1;
         rest.LayoutNo = LayoutCounter;
         rest.Type = r->State;
-        AddSolutionPart(Project, rest);
+        AppendSolutionPart(Project, rest);
     }
     return 1;
 }
@@ -899,10 +877,10 @@ void VoBranchAndBoundOpt::WriteBlockCuts(const VoCutNode* node) {
     const double pw = node->Turned ? part.XL : part.YL;
     const double s = SawWidth;
     for (int i = 1; i < node->Ny; i++)
-        AddSolutionCut(Project, node->X, node->Y + i * pw + (i - 1) * s, node->BlockXL, 1, LayoutCounter);
+        AppendSolutionCut(Project, {node->X, node->Y + i * pw + (i - 1) * s, node->BlockXL, 1, LayoutCounter, 0});
     for (int i = 1; i < node->Nx; i++)
-        AddSolutionCut(Project, node->X + i * pl + (i - 1) * s, node->Y, barLayout_ ? 0 : node->BlockYL, 0,
-                       LayoutCounter);
+        AppendSolutionCut(
+            Project, {node->X + i * pl + (i - 1) * s, node->Y, barLayout_ ? 0 : node->BlockYL, 0, LayoutCounter, 0});
 }
 
 void VoBranchAndBoundOpt::WriteNodeCuts(const VoCutNode* node, const VoCutRect& rect) {
@@ -911,11 +889,11 @@ void VoBranchAndBoundOpt::WriteNodeCuts(const VoCutNode* node, const VoCutRect& 
     const bool cutY = by < rect.YL - kEps;
     const bool cutX = bx < rect.XL - kEps;
     if (node->CutOrder == 1) {
-        if (cutY) AddSolutionCut(Project, x, y + by, rect.XL, 1, LayoutCounter);
-        if (cutX) AddSolutionCut(Project, x + bx, y, barLayout_ ? 0 : by, 0, LayoutCounter);
+        if (cutY) AppendSolutionCut(Project, {x, y + by, rect.XL, 1, LayoutCounter, 0});
+        if (cutX) AppendSolutionCut(Project, {x + bx, y, barLayout_ ? 0 : by, 0, LayoutCounter, 0});
     } else {
-        if (cutX) AddSolutionCut(Project, x + bx, y, barLayout_ ? 0 : rect.YL, 0, LayoutCounter);
-        if (cutY) AddSolutionCut(Project, x, y + by, bx, 1, LayoutCounter);
+        if (cutX) AppendSolutionCut(Project, {x + bx, y, barLayout_ ? 0 : rect.YL, 0, LayoutCounter, 0});
+        if (cutY) AppendSolutionCut(Project, {x, y + by, bx, 1, LayoutCounter, 0});
     }
 }
 

@@ -195,11 +195,8 @@ void DecompressParts(VoOpt* opt, CurProject* project) {
             const int source = copy.PartNo;
             copy.PartNo = static_cast<int>(project->SolutionPartCount);
             for (int c = 0; c < copy.PartCount; c++) {
-                // Read by index: the array moves while it grows.
-                VoSolutionPart sp = project->SolutionParts[source + c];
-                VO_DYNAMIC_ARRAY_CHECK_SIZE(project->SolutionParts, project->SolutionPartCount,
-                                            project->SolutionPartSize, VoSolutionPart, 1);
-                project->SolutionParts[project->SolutionPartCount++] = sp;
+                // The record is copied before the array grows (and moves).
+                AppendSolutionPart(project, project->SolutionParts[source + c]);
             }
             VoSolutionPart& moved = project->SolutionParts[s];
             moved.PartIndex = static_cast<int>(target);

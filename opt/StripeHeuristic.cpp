@@ -314,9 +314,7 @@ int StripeRun::Generate() {
 }
 
 void StripeRun::AppendLayout(long long count) {
-    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionLayouts, p->SolutionLayoutCount, p->SolutionLayoutSize, VoSolutionLayout, 1);
-    VoSolutionLayout& l = p->SolutionLayouts[p->SolutionLayoutCount];
-    l = VoSolutionLayout{};
+    VoSolutionLayout l{};
     l.No = static_cast<int>(p->SolutionLayoutCount);
     l.BasePartNo = base->SortIndex2;
     l.LayoutCount = ClampInt(count);
@@ -325,7 +323,7 @@ void StripeRun::AppendLayout(long long count) {
     l.LayerHeight = base->ZL;
     layoutPart = p->SolutionPartCount;
     layoutCut = p->SolutionCutCount;
-    p->SolutionLayoutCount++;
+    AppendSolutionLayout(p, l);
 }
 
 void StripeRun::FinishLayout() {
@@ -336,9 +334,7 @@ void StripeRun::FinishLayout() {
 
 void StripeRun::AddPiece(double u, double v, const VoStripeItem& it) {
     const VoPart& q = opt->CurParts[it.PartIndex];
-    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionParts, p->SolutionPartCount, p->SolutionPartSize, VoSolutionPart, 1);
-    VoSolutionPart& s = p->SolutionParts[p->SolutionPartCount++];
-    s = VoSolutionPart{};
+    VoSolutionPart s{};
     s.X = h ? u : v;
     s.Y = h ? v : u;
     s.XL = it.XL;
@@ -348,6 +344,7 @@ void StripeRun::AddPiece(double u, double v, const VoStripeItem& it) {
     s.PartIndex = q.SortIndex2;
     s.LayoutNo = static_cast<int>(p->SolutionLayoutCount) - 1;
     s.Type = VO_SP_PART;
+    AppendSolutionPart(p, s);
 }
 
 // LenOpt over the stripes of a base part, or over the pieces of a bar. Items
@@ -632,9 +629,7 @@ int AddRestPart(VoOptHeuristic* opt, double x, double y, double xl, double yl) {
             }
         }
     }
-    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionParts, p->SolutionPartCount, p->SolutionPartSize, VoSolutionPart, 1);
-    VoSolutionPart& s = p->SolutionParts[p->SolutionPartCount++];
-    s = VoSolutionPart{};
+    VoSolutionPart s{};
     s.X = x;
     s.Y = y;
     s.XL = xl;
@@ -642,19 +637,13 @@ int AddRestPart(VoOptHeuristic* opt, double x, double y, double xl, double yl) {
     s.PartIndex = -1;
     s.LayoutNo = static_cast<int>(p->SolutionLayoutCount) - 1;
     s.Type = type;
+    AppendSolutionPart(p, s);
     return 1;
 }
 
 void AddSolutionCut(VoOptHeuristic* opt, double x, double y, bool horizontal, double length) {
     CurProject* p = opt->Project;
-    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionCuts, p->SolutionCutCount, p->SolutionCutSize, VoSolutionCut, 1);
-    VoSolutionCut& c = p->SolutionCuts[p->SolutionCutCount++];
-    c = VoSolutionCut{};
-    c.X = x;
-    c.Y = y;
-    c.Length = length;
-    c.Horizontal = horizontal ? 1 : 0;
-    c.LayoutNo = static_cast<int>(p->SolutionLayoutCount) - 1;
+    AppendSolutionCut(p, {x, y, length, horizontal ? 1 : 0, static_cast<int>(p->SolutionLayoutCount) - 1, 0});
 }
 
 void AddRestOfRect(VoOptHeuristic* opt, const VoSolutionPart* rect, double x, double y, bool alongX) {

@@ -23,30 +23,34 @@ void* VoGrowArray(void* array, unsigned count, unsigned* capacity, size_t elemSi
 }
 
 VoSolutionPart* AppendSolutionPart(CurProject* p, const VoSolutionPart& part) {
+    const VoSolutionPart copy = part;  // part may lie in the array that moves
     VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionParts, p->SolutionPartCount, p->SolutionPartSize, VoSolutionPart, 1);
     VoSolutionPart* stored = &p->SolutionParts[p->SolutionPartCount++];
-    *stored = part;
+    *stored = copy;
     return stored;
 }
 
 VoSolutionCut* AppendSolutionCut(CurProject* p, const VoSolutionCut& cut) {
+    const VoSolutionCut copy = cut;  // cut may lie in the array that moves
     VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionCuts, p->SolutionCutCount, p->SolutionCutSize, VoSolutionCut, 1);
     VoSolutionCut* stored = &p->SolutionCuts[p->SolutionCutCount++];
-    *stored = cut;
+    *stored = copy;
     return stored;
 }
 
 VoSolutionLayout* AppendSolutionLayout(CurProject* p, const VoSolutionLayout& layout) {
+    const VoSolutionLayout copy = layout;  // layout may lie in the array that moves
     VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionLayouts, p->SolutionLayoutCount, p->SolutionLayoutSize, VoSolutionLayout, 1);
     VoSolutionLayout* stored = &p->SolutionLayouts[p->SolutionLayoutCount++];
-    *stored = layout;
+    *stored = copy;
     return stored;
 }
 
 VoSolutionPallet* AppendSolutionPallet(CurProject* p, const VoSolutionPallet& pallet) {
+    const VoSolutionPallet copy = pallet;  // pallet may lie in the array that moves
     VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionPallets, p->SolutionPalletCount, p->SolutionPalletSize, VoSolutionPallet, 1);
     VoSolutionPallet* stored = &p->SolutionPallets[p->SolutionPalletCount++];
-    *stored = pallet;
+    *stored = copy;
     return stored;
 }
 

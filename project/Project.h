@@ -336,7 +336,8 @@ int CopyProject(CurProject* target, const CurProject* source, bool keepSolution,
 int CopySolution(CurProject* target, const CurProject* source, bool skipParts);
 
 // Append one record to the solution arrays (grown as needed) and answer the
-// stored copy; it stays valid until the next append to the same array.
+// stored copy; it stays valid until the next append to the same array. The
+// record may be an entry of that array itself.
 VoSolutionPart* AppendSolutionPart(CurProject* project, const VoSolutionPart& part);
 VoSolutionCut* AppendSolutionCut(CurProject* project, const VoSolutionCut& cut);
 VoSolutionLayout* AppendSolutionLayout(CurProject* project, const VoSolutionLayout& layout);

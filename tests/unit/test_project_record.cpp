@@ -142,4 +142,39 @@ TEST_F(ProjectFixture, CopyProjectGivesIndependentArrays) {
     FreeProject(&copy);
 }
 
+TEST_F(ProjectFixture, AppendedRecordsAreCopiedEvenFromTheirOwnArray) {
+    VoSolutionPart first{};
+    first.X = 7;
+    first.PartIndex = 3;
+    ASSERT_EQ(AppendSolutionPart(&project, first)->X, 7);
+    VoSolutionCut cut{};
+    cut.Length = 120;
+    AppendSolutionCut(&project, cut);
+    VoSolutionLayout layout{};
+    layout.LayoutCount = 2;
+    AppendSolutionLayout(&project, layout);
+    AppendSolutionPallet(&project, VoSolutionPallet{1, 0, 2, 0, 1, 0.5, 75, 30, 20, 0});
+    // Each array grows many times while the record appended is its own
+    // first entry (the array moves under it).
+    for (int i = 0; i < 200; i++) {
+        AppendSolutionPart(&project, project.SolutionParts[0]);
+        AppendSolutionCut(&project, project.SolutionCuts[0]);
+        AppendSolutionLayout(&project, project.SolutionLayouts[0]);
+        AppendSolutionPallet(&project, project.SolutionPallets[0]);
+    }
+    ASSERT_EQ(project.SolutionPartCount, 201u);
+    ASSERT_EQ(project.SolutionCutCount, 201u);
+    ASSERT_EQ(project.SolutionLayoutCount, 201u);
+    ASSERT_EQ(project.SolutionPalletCount, 201u);
+    EXPECT_GE(project.SolutionPartSize, 201u);
+    for (unsigned i = 0; i < 201; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(project.SolutionParts[i].X, 7);
+        EXPECT_EQ(project.SolutionParts[i].PartIndex, 3);
+        EXPECT_EQ(project.SolutionCuts[i].Length, 120);
+        EXPECT_EQ(project.SolutionLayouts[i].LayoutCount, 2);
+        EXPECT_EQ(project.SolutionPallets[i].VolumeUsage, 75);
+    }
+}
+
 }  // namespace
