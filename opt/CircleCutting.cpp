@@ -7,6 +7,7 @@
 
 #include "opt/OptDispatch.h"
 #include "opt/PalletSolution.h"
+#include "platform/Memory.h"
 #include "platform/Output.h"
 
 namespace {
@@ -50,8 +51,7 @@ long long Row(VoOpt* opt, bool countOnly, bool swap, double start, double pitch,
 template <typename T>
 T* FreshArray(T*& array, unsigned* count, unsigned* capacity, unsigned n) {
     std::free(array);
-    array = static_cast<T*>(std::calloc(n, sizeof(T)));
-    if (array == nullptr) std::exit(1);
+    array = VoCallocArray<T>(n);
     *count = 0;
     *capacity = n;
     return array;
