@@ -161,18 +161,11 @@ void CutTreeBounds(const VoCutNode* node, double& minX, double& maxX, double& mi
 int CenterCutTree(VoCutNode* root, double width, double height) {
     if (root == nullptr) return 1;
     double minX = width + 1, maxX = 0, minY = height + 1, maxY = 0;
-    CutTreeBounds(root->Child1, minX, maxX, minY, maxY);
-    CutTreeBounds(root->Child2, minX, maxX, minY, maxY);
-    minX = std::min(minX, root->X);
-    maxX = std::max(maxX, root->X + root->BlockXL);
-    minY = std::min(minY, root->Y);
-    maxY = std::max(maxY, root->Y + root->BlockYL);
-    float dx = static_cast<float>((maxX + minX) / 2 - width / 2);
-    float dy = static_cast<float>((maxY + minY) / 2 - height / 2);
-    ShiftCutTree(root->Child1, dx, dy);
-    ShiftCutTree(root->Child2, dx, dy);
-    root->X -= dx;
-    root->Y -= dy;
+    CutTreeBounds(root, minX, maxX, minY, maxY);
+    // The shift is kept at float precision, as the layouts were always centred.
+    const float dx = static_cast<float>((maxX + minX) / 2 - width / 2);
+    const float dy = static_cast<float>((maxY + minY) / 2 - height / 2);
+    ShiftCutTree(root, dx, dy);
     return 1;
 }
 
