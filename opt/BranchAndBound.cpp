@@ -27,7 +27,7 @@ bool ReachesTarget(const VoCutNode* node, bool enoughParts, double partsUsage) {
 
 }  // namespace
 
-VoBranchAndBoundOpt::VoBranchAndBoundOpt(bool chunkedNodes) : pool_(chunkedNodes) { AlgorithmCode = 8; }
+VoBranchAndBoundOpt::VoBranchAndBoundOpt(bool chunkedNodes) : pool_(chunkedNodes) { AlgorithmCode = VO_OPT_BUB; }
 
 VoBranchAndBoundOpt::~VoBranchAndBoundOpt() {
     FreeCutTree(pool_, Root);
@@ -75,7 +75,7 @@ void VoBranchAndBoundOpt::ResetCutterDefaults() {
     DisableRestAndOffcut = 0;
     UseOneLayout = 0;
     UseLeadPartGrading = 1;
-    AlgorithmCode = 8;
+    AlgorithmCode = VO_OPT_BUB;
 }
 
 int VoBranchAndBoundOpt::CopyCutterSettings(VoSettings* s) {
@@ -506,7 +506,7 @@ VoCutNode* VoBranchAndBoundOpt::CompareCutTrees(VoCutNode* cand, VoCutNode* best
         return best;
     };
 
-    if (Project != nullptr && Project->OptType == 2)
+    if (Project != nullptr && Project->OptType == VO_OPT_BUB_USAGE_ONLY)
         return take(best == nullptr || best->TreeUsage == -1 || best->TreeUsage < cand->TreeUsage);
 
     if (!UseRestRange) {
@@ -574,7 +574,53 @@ int CompareByArea(const void* a, const void* b) {
 
 // -------------------------------------------------------------- layout loop
 
+// Working state of the layout loop: the group's base parts (their remaining
+// counts change while the loop runs) and a copy of them as they came, the
+// parts still wanted, and the record of the best tree so far.
+struct VoBranchAndBoundOpt::LayoutLoop {
+    VoPart* bases = nullptr;
+    int baseCount = 0;
+    VoPart* savedBases = nullptr;
+    VoPart* remaining = nullptr;
+    int remainingCount = 0;
+    // Per part of the best tree: its remaining count after the tree, its
+    // entry in remaining, and its pieces in one layout.
+    int* countAfter = nullptr;
+    int* remainingIndex = nullptr;
+    int* perLayout = nullptr;
+    int recordCount = 0;
+};
+
 int VoBranchAndBoundOpt::Optimize(CurProject* project) {
+    const int status = TakeProject(project);
+    if (status != VO_OPT_OK) return status;
+    LayoutLoop loop;
+    StartLayoutLoop(loop);
+    for (;;) {
+        long total = 0;
+        for (int k = 0; k < loop.remainingCount; k++) total += loop.remaining[k].RemainingCount;
+        VO_VERBOSE("TotalPartsLeft=%d \n", static_cast<int>(total));
+
+        int bestBase = -1;
+        VoCutNode* best = BestBaseTree(loop, &bestBase);
+        if (best == nullptr) break;
+        VoPart& base = loop.bases[bestBase];
+        const int repetitions = LayoutRepetitions(loop, best, base);
+        const bool lastPass = TakeLayoutPieces(loop, repetitions);
+        if (UseOneLayout && !lastPass) {
+            Project->SolutionLayoutCount = 0;
+            FreeCutTree(pool_, best);
+            break;
+        }
+        WriteBestLayout(best, base, repetitions);
+        FreeCutTree(pool_, best);
+        if (lastPass) break;
+    }
+    EndLayoutLoop(loop);
+    return VO_OPT_OK;
+}
+
+int VoBranchAndBoundOpt::TakeProject(CurProject* project) {
     if (project != nullptr) {
         Project = project;
         CurParts = project->Parts;
@@ -585,9 +631,8 @@ int VoBranchAndBoundOpt::Optimize(CurProject* project) {
         VO_VERBOSE("=> VO_OPT_NO_PROJECT");
         return VO_OPT_NO_PROJECT;
     }
-    CurProject* prj = Project;
-    CopyCutterSettings(&prj->Settings);
-    if (prj->OptType == 4) UnlimitedOverproduction = 0;
+    CopyCutterSettings(&Project->Settings);
+    if (Project->OptType == VO_OPT_BUB_NO_OVERPRODUCTION) UnlimitedOverproduction = 0;
     if (CurPartCount <= 0 || CurParts == nullptr) {
         VO_VERBOSE("=> VO_OPT_NO_PARTS");
         return VO_OPT_NO_PARTS;
@@ -596,32 +641,37 @@ int VoBranchAndBoundOpt::Optimize(CurProject* project) {
         VO_VERBOSE("=> VO_OPT_NO_BASEPARTS");
         return VO_OPT_NO_BASEPARTS;
     }
+    return VO_OPT_OK;
+}
 
-    const int groupSize = GroupSize;
-    VoPart* bases = CurBasePart;
-    const int n = CurPartCount;
-    auto* saved = VoMallocArray<VoPart>(static_cast<size_t>(groupSize));
-    auto* rem = VoMallocArray<VoPart>(static_cast<size_t>(n));
-    auto* recAfter = VoMallocArray<int>(static_cast<size_t>(n));
-    auto* recIndex = VoMallocArray<int>(static_cast<size_t>(n));
-    auto* perLayout = VoMallocArray<int>(static_cast<size_t>(n));
-    std::memcpy(static_cast<void*>(saved), bases, static_cast<size_t>(groupSize) * sizeof(VoPart));
-    std::memcpy(static_cast<void*>(rem), CurParts, static_cast<size_t>(n) * sizeof(VoPart));
-    WorkParts = VoReallocArray(WorkParts, static_cast<size_t>(n));
+void VoBranchAndBoundOpt::StartLayoutLoop(LayoutLoop& loop) {
+    const int baseCount = GroupSize;
+    const int partCount = CurPartCount;
+    loop.bases = CurBasePart;
+    loop.baseCount = baseCount;
+    loop.savedBases = VoMallocArray<VoPart>(static_cast<size_t>(baseCount));
+    loop.remaining = VoMallocArray<VoPart>(static_cast<size_t>(partCount));
+    loop.countAfter = VoMallocArray<int>(static_cast<size_t>(partCount));
+    loop.remainingIndex = VoMallocArray<int>(static_cast<size_t>(partCount));
+    loop.perLayout = VoMallocArray<int>(static_cast<size_t>(partCount));
+    loop.remainingCount = partCount;
+    std::memcpy(static_cast<void*>(loop.savedBases), loop.bases, static_cast<size_t>(baseCount) * sizeof(VoPart));
+    std::memcpy(static_cast<void*>(loop.remaining), CurParts, static_cast<size_t>(partCount) * sizeof(VoPart));
+    WorkParts = VoReallocArray(WorkParts, static_cast<size_t>(partCount));
     WorkPartCount = 0;
 
     VO_VERBOSE("BuB (Lintar2) Opt\n");
     VO_VERBOSE("BaseParts\n");
-    for (int j = 0; j < groupSize; j++) {
-        VoPart& b = bases[j];
-        b.RemainingCount = saved[j].RemainingCount = b.Count < 1 ? VO_UNLIMITED_COUNT : b.Count;
+    for (int j = 0; j < baseCount; j++) {
+        VoPart& b = loop.bases[j];
+        b.RemainingCount = loop.savedBases[j].RemainingCount = b.Count < 1 ? VO_UNLIMITED_COUNT : b.Count;
         VO_VERBOSE("\t[%d] %d # %.2f x %.2f %s\n", j, b.Count, b.XL, b.YL, b.Material);
         b.ZeroWidth = b.YL == 0;
         if (b.YL == 0) b.YL = 1;
     }
     VO_VERBOSE("Parts \n");
-    for (int k = 0; k < n; k++) {
-        VoPart& p = rem[k];
+    for (int k = 0; k < partCount; k++) {
+        VoPart& p = loop.remaining[k];
         p.SortIndex = k;
         p.RemainingCount = p.Count;
         p.ZeroWidth = p.YL == 0;
@@ -634,150 +684,144 @@ int VoBranchAndBoundOpt::Optimize(CurProject* project) {
                    p.Material, p.Info);
     }
     if (MaxCutDepth < 3) MaxCutDepth = 3;
-    VO_VERBOSE("Parts=%d, BaseParts=%d \n", n, groupSize);
+    VO_VERBOSE("Parts=%d, BaseParts=%d \n", partCount, baseCount);
     VO_VERBOSE("MaxCutDepth=%d \n", MaxCutDepth);
     VO_VERBOSE("TimeLimit=%g \n", TimeLimit);
     VO_VERBOSE("DisableCut=%d \nDisableRestAndOffcut=%d \nUseOneLayout=%d \nUseLeadPartGrading=%d \n\n", DisableCut,
                DisableRestAndOffcut, UseOneLayout, UseLeadPartGrading);
+}
 
-    int remCount = n;
-    for (;;) {
-        long total = 0;
-        for (int k = 0; k < remCount; k++) total += rem[k].RemainingCount;
-        VO_VERBOSE("TotalPartsLeft=%d \n", static_cast<int>(total));
-        if (groupSize == 0) break;
-
-        VoCutNode* best = nullptr;
-        int bestBase = -1;
-        int recCount = 0;
-        for (int j = 0; j < groupSize; j++) {
-            VoPart& bp = bases[j];
-            if (bp.RemainingCount <= 0 || bp.XL <= 0 || bp.YL <= 0) continue;
-            BaseRemaining = bp.RemainingCount;
-            const VoCutRect rootRect = {0, 0, bp.XL, bp.YL, 0};
-
-            // The parts still wanted that fit this base part, largest first.
-            double partsArea = 0;
-            WorkPartCount = 0;
-            for (int k = 0; k < remCount; k++) {
-                if (rem[k].RemainingCount < 1) continue;
-                VoPart w = rem[k];
-                partsArea += w.RemainingCount * w.XL * w.YL;
-                if (w.Turnable) {
-                    bool fitsUnturned = w.XL <= bp.XL && w.YL <= bp.YL;
-                    bool fitsTurned = w.YL <= bp.XL && w.XL <= bp.YL;
-                    if (!fitsUnturned && fitsTurned) {
-                        TurnPart(&w);  // for good: it fits this base part only turned
-                        w.Turnable = 0;
-                    } else if (!fitsTurned) {
-                        w.Turnable = 0;
-                    }
-                }
-                // A part of no or negative size (bar projects check only lengths) is never placed.
-                if (w.XL > bp.XL || w.YL > bp.YL || w.XL <= 0 || w.YL <= 0) continue;
-                WorkParts[WorkPartCount++] = w;
-            }
-            std::qsort(WorkParts, static_cast<size_t>(WorkPartCount), sizeof(VoPart), CompareByArea);
-            if (WorkPartCount >= 2 && WorkParts[0].XL * WorkParts[0].YL < WorkParts[1].XL * WorkParts[1].YL)
-                std::swap(WorkParts[0], WorkParts[1]);
-
-            BaseArea = bp.XL * bp.YL;
-            PartsUsage = static_cast<float>(partsArea * 100) / BaseArea;
-            EnoughParts = 0;
-            if (static_cast<float>(PartsUsage) >= 100.0f) {
-                PartsUsage = 100;
-                EnoughParts = 1;
-            }
-            BeginSearch(bp.XL, bp.YL);
-            VoCutNode* cand = FillCutRect(rootRect, nullptr, -1, false);
-            EndSearch();
-            if (cand != nullptr && (best == nullptr || cand->TreeUsage - best->TreeUsage > kTie)) {
-                FreeCutTree(pool_, best);
-                best = cand;
-                bestBase = j;
-                recCount = WorkPartCount;
-                for (int k = 0; k < WorkPartCount; k++) {
-                    recAfter[k] = WorkParts[k].RemainingCount;
-                    recIndex[k] = WorkParts[k].SortIndex;
-                }
-                KeepTreeParts();
-            } else {
-                FreeCutTree(pool_, cand);
+double VoBranchAndBoundOpt::GatherFittingParts(const LayoutLoop& loop, const VoPart& base) {
+    double partsArea = 0;
+    WorkPartCount = 0;
+    for (int k = 0; k < loop.remainingCount; k++) {
+        if (loop.remaining[k].RemainingCount < 1) continue;
+        VoPart w = loop.remaining[k];
+        partsArea += w.RemainingCount * w.XL * w.YL;
+        if (w.Turnable) {
+            bool fitsUnturned = w.XL <= base.XL && w.YL <= base.YL;
+            bool fitsTurned = w.YL <= base.XL && w.XL <= base.YL;
+            if (!fitsUnturned && fitsTurned) {
+                TurnPart(&w);  // for good: it fits this base part only turned
+                w.Turnable = 0;
+            } else if (!fitsTurned) {
+                w.Turnable = 0;
             }
         }
-        if (best == nullptr) break;
-
-        // How often the layout is cut.
-        const int R = best->Repeat;
-        unsigned repeat = UINT_MAX;
-        int mostRepeats = 0;
-        for (int k = 0; k < recCount; k++) {
-            int before = rem[recIndex[k]].RemainingCount;
-            int p = R >= 1 ? (before - recAfter[k]) / R : 0;
-            perLayout[k] = p;
-            if (p <= 0) continue;
-            int r = before / p;
-            if (static_cast<unsigned>(r) < repeat) repeat = static_cast<unsigned>(r);
-            mostRepeats = std::max(mostRepeats, r + (before % p != 0 ? 1 : 0));
-        }
-        VoPart& bb = bases[bestBase];
-        if (static_cast<unsigned>(bb.RemainingCount) < repeat) repeat = static_cast<unsigned>(bb.RemainingCount);
-        int repetitions;
-        if (!UnlimitedOverproduction) {
-            repetitions = static_cast<int>(repeat);
-            best->Repeat = repetitions;
-        } else {
-            repetitions = mostRepeats;
-        }
-
-        // In 64 bits: with overproduction the pieces taken may pass the
-        // largest int, while what is left (above minus one layout) never does.
-        for (int k = 0; k < recCount; k++)
-            if (perLayout[k] > 0)
-                rem[recIndex[k]].RemainingCount = static_cast<int>(rem[recIndex[k]].RemainingCount -
-                                                                   static_cast<long long>(repetitions) * perLayout[k]);
-        int kept = 0;
-        long left = 0;
-        for (int k = 0; k < remCount; k++) {
-            if (rem[k].RemainingCount < 1) continue;
-            if (kept != k) rem[kept] = rem[k];
-            rem[kept].SortIndex = kept;
-            left += rem[kept].RemainingCount;
-            kept++;
-        }
-        remCount = kept;
-        const bool lastPass = remCount == 0 || left == 0;
-
-        if (UseOneLayout && !lastPass) {
-            prj->SolutionLayoutCount = 0;
-            FreeCutTree(pool_, best);
-            break;
-        }
-        int number = std::min(repetitions, bb.RemainingCount);
-        if (number < 0) number = 0;
-        bb.RemainingCount -= number;
-        if (WriteCutLayout(best, &bb, number)) {
-            VO_VERBOSE("BEST: Solution Layout: '%s'  %d x ( %.2f x %.2f )  Usage: %.2f %% \n", bb.Material, number,
-                       bb.XL, bb.YL, best->TreeUsage);
-            VoSolutionLayout& last = prj->SolutionLayouts[prj->SolutionLayoutCount - 1];
-            last.PartCount = static_cast<int>(prj->SolutionPartCount) - last.PartNo;
-            last.CutCount = std::max(0, static_cast<int>(prj->SolutionCutCount) - last.CutNo);
-        }
-        FreeCutTree(pool_, best);
-        if (lastPass) break;
+        // A part of no or negative size (bar projects check only lengths) is never placed.
+        if (w.XL > base.XL || w.YL > base.YL || w.XL <= 0 || w.YL <= 0) continue;
+        WorkParts[WorkPartCount++] = w;
     }
+    std::qsort(WorkParts, static_cast<size_t>(WorkPartCount), sizeof(VoPart), CompareByArea);
+    if (WorkPartCount >= 2 && WorkParts[0].XL * WorkParts[0].YL < WorkParts[1].XL * WorkParts[1].YL)
+        std::swap(WorkParts[0], WorkParts[1]);
+    return partsArea;
+}
 
-    std::free(rem);
-    std::free(recAfter);
-    std::free(recIndex);
-    std::free(perLayout);
+VoCutNode* VoBranchAndBoundOpt::BestBaseTree(LayoutLoop& loop, int* bestBase) {
+    VoCutNode* best = nullptr;
+    loop.recordCount = 0;
+    for (int j = 0; j < loop.baseCount; j++) {
+        VoPart& base = loop.bases[j];
+        if (base.RemainingCount <= 0 || base.XL <= 0 || base.YL <= 0) continue;
+        BaseRemaining = base.RemainingCount;
+        const VoCutRect rootRect = {0, 0, base.XL, base.YL, 0};
+
+        // The parts still wanted that fit this base part, largest first.
+        const double partsArea = GatherFittingParts(loop, base);
+        BaseArea = base.XL * base.YL;
+        PartsUsage = static_cast<float>(partsArea * 100) / BaseArea;
+        EnoughParts = 0;
+        if (static_cast<float>(PartsUsage) >= 100.0f) {
+            PartsUsage = 100;
+            EnoughParts = 1;
+        }
+        BeginSearch(base.XL, base.YL);
+        VoCutNode* candidate = FillCutRect(rootRect, nullptr, -1, false);
+        EndSearch();
+        if (candidate != nullptr && (best == nullptr || candidate->TreeUsage - best->TreeUsage > kTie)) {
+            FreeCutTree(pool_, best);
+            best = candidate;
+            *bestBase = j;
+            loop.recordCount = WorkPartCount;
+            for (int k = 0; k < WorkPartCount; k++) {
+                loop.countAfter[k] = WorkParts[k].RemainingCount;
+                loop.remainingIndex[k] = WorkParts[k].SortIndex;
+            }
+            KeepTreeParts();
+        } else {
+            FreeCutTree(pool_, candidate);
+        }
+    }
+    return best;
+}
+
+int VoBranchAndBoundOpt::LayoutRepetitions(LayoutLoop& loop, VoCutNode* best, const VoPart& base) {
+    // How often the layout is cut.
+    const int searchRepeat = best->Repeat;
+    unsigned repeat = UINT_MAX;
+    int mostRepeats = 0;
+    for (int k = 0; k < loop.recordCount; k++) {
+        int before = loop.remaining[loop.remainingIndex[k]].RemainingCount;
+        int pieces = searchRepeat >= 1 ? (before - loop.countAfter[k]) / searchRepeat : 0;
+        loop.perLayout[k] = pieces;
+        if (pieces <= 0) continue;
+        int r = before / pieces;
+        if (static_cast<unsigned>(r) < repeat) repeat = static_cast<unsigned>(r);
+        mostRepeats = std::max(mostRepeats, r + (before % pieces != 0 ? 1 : 0));
+    }
+    if (static_cast<unsigned>(base.RemainingCount) < repeat) repeat = static_cast<unsigned>(base.RemainingCount);
+    if (UnlimitedOverproduction) return mostRepeats;
+    best->Repeat = static_cast<int>(repeat);
+    return static_cast<int>(repeat);
+}
+
+bool VoBranchAndBoundOpt::TakeLayoutPieces(LayoutLoop& loop, int repetitions) {
+    // In 64 bits: with overproduction the pieces taken may pass the
+    // largest int, while what is left (above minus one layout) never does.
+    for (int k = 0; k < loop.recordCount; k++) {
+        if (loop.perLayout[k] <= 0) continue;
+        VoPart& part = loop.remaining[loop.remainingIndex[k]];
+        part.RemainingCount =
+            static_cast<int>(part.RemainingCount - static_cast<long long>(repetitions) * loop.perLayout[k]);
+    }
+    int kept = 0;
+    long left = 0;
+    for (int k = 0; k < loop.remainingCount; k++) {
+        if (loop.remaining[k].RemainingCount < 1) continue;
+        if (kept != k) loop.remaining[kept] = loop.remaining[k];
+        loop.remaining[kept].SortIndex = kept;
+        left += loop.remaining[kept].RemainingCount;
+        kept++;
+    }
+    loop.remainingCount = kept;
+    return loop.remainingCount == 0 || left == 0;
+}
+
+void VoBranchAndBoundOpt::WriteBestLayout(VoCutNode* best, VoPart& base, int repetitions) {
+    int number = std::min(repetitions, base.RemainingCount);
+    if (number < 0) number = 0;
+    base.RemainingCount -= number;
+    if (!WriteCutLayout(best, &base, number)) return;
+    VO_VERBOSE("BEST: Solution Layout: '%s'  %d x ( %.2f x %.2f )  Usage: %.2f %% \n", base.Material, number, base.XL,
+               base.YL, best->TreeUsage);
+    CurProject* p = Project;
+    VoSolutionLayout& last = p->SolutionLayouts[p->SolutionLayoutCount - 1];
+    last.PartCount = static_cast<int>(p->SolutionPartCount) - last.PartNo;
+    last.CutCount = std::max(0, static_cast<int>(p->SolutionCutCount) - last.CutNo);
+}
+
+void VoBranchAndBoundOpt::EndLayoutLoop(LayoutLoop& loop) {
+    std::free(loop.remaining);
+    std::free(loop.countAfter);
+    std::free(loop.remainingIndex);
+    std::free(loop.perLayout);
     std::free(WorkParts);
     WorkParts = nullptr;
     WorkPartCount = 0;
     VO_VERBOSE("BuB Optimization finished \n");
-    std::memcpy(static_cast<void*>(bases), saved, static_cast<size_t>(groupSize) * sizeof(VoPart));
-    std::free(saved);
-    return VO_OPT_OK;
+    std::memcpy(static_cast<void*>(loop.bases), loop.savedBases, static_cast<size_t>(loop.baseCount) * sizeof(VoPart));
+    std::free(loop.savedBases);
 }
 
 // ----------------------------------------------------------- layout writer

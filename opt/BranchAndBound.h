@@ -96,6 +96,19 @@ class VoBranchAndBoundOpt : public VoOpt {
     int* Remaining = nullptr;
 
   private:
+    // The steps of Optimize: the project and its checks, then the layout
+    // loop (best tree over the base parts, its repetitions, the pieces
+    // taken, the layout written) between its set-up and clean-up.
+    struct LayoutLoop;
+    int TakeProject(CurProject* project);
+    void StartLayoutLoop(LayoutLoop& loop);
+    double GatherFittingParts(const LayoutLoop& loop, const VoPart& base);
+    VoCutNode* BestBaseTree(LayoutLoop& loop, int* bestBase);
+    int LayoutRepetitions(LayoutLoop& loop, VoCutNode* best, const VoPart& base);
+    bool TakeLayoutPieces(LayoutLoop& loop, int repetitions);
+    void WriteBestLayout(VoCutNode* best, VoPart& base, int repetitions);
+    void EndLayoutLoop(LayoutLoop& loop);
+
     struct Dim {
         double XL;
         double YL;

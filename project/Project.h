@@ -26,8 +26,11 @@ enum VoOptStatus {
     VO_OPT_NO_SOLUTION = 11,
 };
 
-// Algorithm codes (CurProject::OptType).
+// Algorithm codes (CurProject::OptType). 2 and 4 are read by the guillotine
+// cutter only (the pallet loader hands them to it).
 enum {
+    VO_OPT_BUB_USAGE_ONLY = 2,         // subtrees compared by their usage alone
+    VO_OPT_BUB_NO_OVERPRODUCTION = 4,  // unlimited overproduction switched off
     VO_OPT_NONE = 5,
     VO_OPT_CIRCLE = 6,
     VO_OPT_STRIPE = 7,
