@@ -222,11 +222,6 @@ int VoOptCircle::Optimize(CurProject* project) {
         PrintFn("A pallet of %lld layers of %lld discs is more than %d discs: refused\n", layers, bestCount, INT_MAX);
         return Fail(project, VO_OPT_ERROR);
     }
-    if (pallet) {
-        PrintFn("Stacking discs on pallets is not part of this build\n");
-        return Fail(project, VO_OPT_ERROR);
-    }
-
     VoSolutionLayout& layout =
         *FreshArray(project->SolutionLayouts, &project->SolutionLayoutCount, &project->SolutionLayoutSize, 1);
     project->SolutionLayoutCount = 1;
@@ -248,6 +243,22 @@ int VoOptCircle::Optimize(CurProject* project) {
         layout.LayoutCount = static_cast<int>(std::max(1LL, std::min(panels, stock)));
     }
     PrintMissingParts(this);
+    if (pallet) {
+        // One layer entry, used F times: every walk over the pallet's layers
+        // stays inside the layout array.
+        layout.LayerHeight = part.ZL;
+        layout.LayoutCount = static_cast<int>(layers);
+        VoSolutionPallet& record =
+            *FreshArray(project->SolutionPallets, &project->SolutionPalletCount, &project->SolutionPalletSize, 1);
+        project->SolutionPalletCount = 1;
+        record.No = 1;
+        record.BasePartNo = 0;
+        record.Count = 1;
+        record.LayoutNo = 0;
+        record.LayoutCount = 1;
+        base.Required = 1;
+        WritePalletSolution(this, project, static_cast<int>(bestCount * layers), 1);
+    }
     project->Status = VO_OPT_OK;
     return 0;
 }

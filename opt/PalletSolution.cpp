@@ -163,7 +163,7 @@ int WritePalletSolution(VoOpt* opt, CurProject* project, int partsPerPallet, int
     // XL and YL of the pallet already hold the overhang margins.
     double load = pallet.MaxHeight - pallet.ZL;
     double volume = pallet.XL * load * pallet.YL;
-    double partVolume = project->OptType == VO_OPT_CIRCLE ? a * part.XL * part.XL * M_PI / 4 * part.ZL
+    double partVolume = IsCircleCutting(project->OptType) ? a * part.XL * part.XL * M_PI / 4 * part.ZL
                                                           : a * part.XL * part.YL * part.ZL;
     double usage = volume > 0 && std::isfinite(volume) && std::isfinite(partVolume) ? partVolume / volume * 100 : 0;
     project->Usage = usage;
@@ -179,7 +179,7 @@ int WritePalletSolution(VoOpt* opt, CurProject* project, int partsPerPallet, int
     long long missing = count - required;
     if (missing < 0) missing = 0;
     project->MissingPartCount = static_cast<int>(missing);
-    double pieceArea = project->OptType == VO_OPT_CIRCLE ? part.XL * part.XL * M_PI / 4 : part.XL * part.YL;
+    double pieceArea = IsCircleCutting(project->OptType) ? part.XL * part.XL * M_PI / 4 : part.XL * part.YL;
     project->MissingPartArea = static_cast<double>(missing) * pieceArea;
 
     if (project->SolutionPallets == nullptr || project->SolutionPalletSize == 0) {

@@ -91,15 +91,32 @@ class Circles(clitest.CliTest):
         part = root.find("Parts")[0]
         self.assertEqual((part.get("XL"), part.get("Margin"), part.get("Required")), ("90", "3", "200"))
 
-    def test_discs_on_a_pallet_wait_for_the_pallet_record(self):
+    def test_discs_stood_in_layers_on_a_pallet(self):
+        # 1200 x 800 pallet of 150 loaded to 1800: 9 discs of 288 a layer,
+        # 6 layers of 250, 54 on a pallet.
         self.write("p.opt", "Pellom\nLanguage\ten\n\nPallets\nCount\tXL\tYL\tZL\tMaxHeight\n"
                    "1\t1200\t800\t150\t1800\n\nParts\nCount\tdiameter\tZL\n0\t288\t250\n")
-        r = self.run_pellom("-xml", "p.opt")
-        self.assertIn("Stacking discs on pallets is not part of this build", r.out)
-        self.assertIn("Optimization failed: Error=1", r.out)
-        self.assertLess(r.out.index("not part of this build"), r.out.index("Optimization failed"))
+        r = self.run_pellom("-xml", "-pdf", "p.opt")
+        self.assertEqual(r.returncode, 0, r.out + r.err)
+        self.assertNotIn("Optimization failed", r.out)
         root = self.parse("p.xml")
-        self.assertEqual(root.get("Status"), "1")
+        self.assertEqual((root.get("Mode"), root.get("Type"), root.get("Status")), ("2", "6", "0"))
+        pallets = root.find("SolutionPallets")
+        self.assertEqual(len(pallets), 1)
+        pallet = pallets[0]
+        self.assertEqual((pallet.get("Count"), pallet.get("LayoutNo"), pallet.get("LayoutCount")), ("1", "0", "1"))
+        self.assertAlmostEqual(float(pallet.get("VolumeUsage")), 55.52, places=2)
+        layouts = root.find("SolutionLayouts")
+        self.assertEqual(len(layouts), 1)
+        self.assertEqual((layouts[0].get("LayoutCount"), layouts[0].get("PartCount")), ("6", "9"))
+        self.assertEqual(disc_faults(root, 288, 288, 1200, 800), [])
+        self.assertEqual(root.find("Parts")[0].get("Required"), "54")
+
+        text = subprocess.run(["pdftotext", "-layout", self.path("p.pdf"), "-"], capture_output=True,
+                              check=True).stdout.decode("latin-1")
+        self.assertRegex(text, r"Layout 1 \[1\]:\s+6 x Height 250")
+        self.assertRegex(text, r"Volume Utilization\s+55\.52 %")
+        self.assertRegex(text, r"No\s+Quantity\s+d\s+Height")
 
 
 if __name__ == "__main__":

@@ -133,7 +133,8 @@ void Checker::Pallet(const VoSolutionLayout& l, const VoPart& base, const VoPart
     if (pal.LayoutNo < 0 || static_cast<long long>(pal.LayoutNo) + pal.LayoutCount > p->SolutionLayoutCount)
         Add("pallet layers %d+%d out of range of %u", pal.LayoutNo, pal.LayoutCount, p->SolutionLayoutCount);
     const long long perPallet = static_cast<long long>(l.PartCount) * F;
-    const long long pallets = part.Count >= 1 ? (part.Count + perPallet - 1) / perPallet : 1;
+    const long long stock = base.Count >= 1 ? base.Count : VO_UNLIMITED_COUNT;
+    const long long pallets = std::min(stock, part.Count >= 1 ? (part.Count + perPallet - 1) / perPallet : 1);
     if (pal.Count != pallets) Add("pallet count %d, expected %lld", pal.Count, pallets);
     const double volume = static_cast<double>(perPallet) * DiscArea(part.XL) * h;
     if (!Near(pal.VolumePartArea, volume, 1e-9 * volume))

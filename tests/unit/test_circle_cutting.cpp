@@ -170,6 +170,7 @@ TEST_F(CircleRun, FiguresOfPanelsAndOrders) {
         {"250 on 2 panels, algorithm 16", {.optType = VO_OPT_CIRCLE2, .baseCount = 2, .count = 250}, 100, 2, 50, 78.54},
         {"500 on unlimited panels", {.count = 500}, 100, 5, 0, 78.54},
         {"a few discs still take a full panel", {.count = 7}, 100, 1, 0, 78.54},
+        {"a panel with a load height stacks nothing", {.count = 100, .maxHeight = 1000}, 100, 1, 0, 78.54},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -226,18 +227,79 @@ TEST_F(CircleRun, MarginsAndSawWidthMakeThePackingDiameter) {
         DiscOrder o = c.order;
         o.count = 1000;
         Build(&project, o);
-        int result = RunCircleOptimizer(&project);
-        if (o.mode == VO_MODE_PALLET && result == 1 && Recorded.find("not part of this build") != std::string::npos) {
-            FreeProject(&project);
-            continue;  // stacking waits for the pallet record
-        }
-        ASSERT_EQ(result, 0) << Recorded;
+        ASSERT_EQ(RunCircleOptimizer(&project), 0) << Recorded;
         const long long grid = static_cast<long long>(std::floor(1000 / c.packing));
         EXPECT_GE(project.SolutionLayouts[0].PartCount, grid * grid);
         std::vector<std::string> v = CheckDiscs(&project, {100, c.packing});
         EXPECT_TRUE(v.empty()) << v.front();
         const double m = std::max(0.0, o.partMargin > 0 ? o.partMargin : o.settingsPartMargin);
         EXPECT_EQ(project.Parts[0].MarginXL, m) << "the margin kept for the drawing";
+        FreeProject(&project);
+    }
+}
+
+// Discs of a diameter standing 250 high on a 1200 x 800 pallet of 150,
+// loaded to 1800.
+DiscOrder Pallet1200(double diameter, int count, int optType = VO_OPT_CIRCLE) {
+    return {.optType = optType,
+            .mode = VO_MODE_PALLET,
+            .x = 1200,
+            .y = 800,
+            .zl = 150,
+            .diameter = diameter,
+            .count = count,
+            .height = 250,
+            .maxHeight = 1800};
+}
+
+// Discs standing in layers on a pallet: one layer entry used F times, one
+// pallet record with the figures of the pallet solution.
+TEST_F(CircleRun, DiscsStandingOnAPallet) {
+    struct Case {
+        const char* what;
+        DiscOrder order;
+        int perLayer, layers, pallets;
+        double volumeUsage;
+    } cases[] = {
+        {"4 layers of 200 in a load height of 1000 on a pallet of 150",
+         {.mode = VO_MODE_PALLET, .zl = 150, .count = 0, .height = 200, .maxHeight = 1000},
+         100,
+         4,
+         1,
+         73.92},
+        {"discs of 288: offset rows along XL", Pallet1200(288, 0), 9, 6, 1, 55.52},
+        {"discs of 200: the grid", Pallet1200(200, 0), 24, 6, 1, 71.40},
+        {"algorithm 16 counts cylinders too", Pallet1200(200, 0, VO_OPT_CIRCLE2), 24, 6, 1, 71.40},
+        {"sheets between the layers",
+         {.mode = VO_MODE_PALLET, .zl = 150, .count = 0, .height = 200, .maxHeight = 1000, .sheet = 50},
+         100,
+         3,
+         1,
+         -1},
+        {"an order over two pallets", Pallet1200(288, 100), 9, 6, 2, 55.52},
+        {"one layer", {.mode = VO_MODE_PALLET, .zl = 150, .count = 0, .height = 250, .maxHeight = 400}, 100, 1, 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Build(&project, c.order);
+        ASSERT_EQ(RunCircleOptimizer(&project), 0) << Recorded;
+        ASSERT_EQ(project.SolutionLayoutCount, 1u);
+        const VoSolutionLayout& l = project.SolutionLayouts[0];
+        EXPECT_EQ(l.PartCount, c.perLayer);
+        EXPECT_EQ(l.LayoutCount, c.layers);
+        EXPECT_EQ(l.LayerHeight, c.order.height);
+        ASSERT_EQ(project.SolutionPalletCount, 1u);
+        const VoSolutionPallet& pal = project.SolutionPallets[0];
+        EXPECT_EQ(pal.LayoutNo, 0);
+        EXPECT_EQ(pal.LayoutCount, 1);
+        EXPECT_EQ(pal.Count, c.pallets);
+        EXPECT_EQ(project.BaseParts[0].Required, c.pallets);
+        EXPECT_EQ(project.Parts[0].Required, c.order.count >= 1 ? c.order.count : c.perLayer * c.layers);
+        if (c.volumeUsage >= 0) {
+            EXPECT_NEAR(pal.VolumeUsage, c.volumeUsage, 0.005);
+        }
+        std::vector<std::string> v = CheckDiscs(&project, {c.order.diameter, c.order.diameter});
+        EXPECT_TRUE(v.empty()) << v.front();
         FreeProject(&project);
     }
 }
@@ -456,20 +518,35 @@ TEST_F(CircleRun, GeneratedProjects) {
         o.diameter = std::round(draw(std::max(5.0, smallest), std::min(o.x, o.y) * 0.9) * 10) / 10;
         o.saw = seed % 4 == 0 ? 0 : std::round(draw(0, 8) * 10) / 10;
         o.partMargin = seed % 5 < 2 ? 0 : std::round(draw(0, 6));
-        o.applyMargins = seed % 2 == 0;
+        o.applyMargins = seed % 8 < 4;
         o.settingsPartMargin = seed % 7 == 0 ? 3 : 0;
         o.baseCount = seed % 3 == 1 ? 1 + static_cast<int>(rng() % 4) : 0;
         o.count = 1 + static_cast<int>(rng() % 900);
+        if (seed % 4 == 3) {
+            // Discs standing on a pallet, in layers with or without sheets.
+            o.mode = VO_MODE_PALLET;
+            o.zl = std::round(draw(0, 200));
+            o.maxHeight = std::round(draw(300, 2500));
+            o.height = std::round(draw(5, 700));
+            o.sheet = seed % 8 == 3 ? std::round(draw(0, 20) * 10) / 10 : 0;
+            if (seed % 3 == 0) o.count = 0;
+        }
+        const bool pallet = o.mode == VO_MODE_PALLET;
         SCOPED_TRACE(testing::Message() << "case " << seed << ": " << o.x << " x " << o.y << " d " << o.diameter
                                         << " saw " << o.saw << " margin " << o.partMargin << " applied "
-                                        << o.applyMargins << " stock " << o.baseCount << " count " << o.count);
+                                        << o.applyMargins << " stock " << o.baseCount << " count " << o.count
+                                        << (pallet ? " on a pallet" : ""));
         Build(&project, o);
         const double m = o.partMargin > 0 ? o.partMargin : o.settingsPartMargin;
-        const double packing = o.diameter + 2 * m + 2 * o.saw;
+        const double packing = o.diameter + 2 * m + (pallet ? 0 : 2 * o.saw);
         int result = RunCircleOptimizer(&project);
         if (packing > std::min(o.x, o.y)) {
             EXPECT_EQ(result, 1);
             EXPECT_EQ(project.SolutionLayoutCount, 0u);
+        } else if (pallet && o.height + o.zl > o.maxHeight) {
+            EXPECT_EQ(result, VO_OPT_NO_SOLUTION);
+            EXPECT_EQ(project.SolutionLayoutCount, 0u);
+            EXPECT_EQ(project.SolutionPalletCount, 0u);
         } else {
             ASSERT_EQ(result, 0) << Recorded;
             std::vector<std::string> v = CheckDiscs(&project, {o.diameter, packing});
