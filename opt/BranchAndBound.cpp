@@ -50,9 +50,10 @@ void VoBranchAndBoundOpt::FreeWork() {
     std::free(Remaining);
     Remaining = nullptr;
     dimCount_ = 0;
-    std::free(snapshots_);
-    snapshots_ = nullptr;
-    snapTop_ = snapSize_ = 0;
+    std::free(undo_);
+    undo_ = nullptr;
+    undoTop_ = undoSize_ = 0;
+    positive_ = 0;
 }
 
 void VoBranchAndBoundOpt::ResetCutterDefaults() {
@@ -159,26 +160,34 @@ void VoBranchAndBoundOpt::BeginSearch(double xl, double yl) {
     Level = -1;
     if (!LimitCutDepth) MaxCutDepth = WorkPartCount + 1;
     TimeLimitReached = 0;
-    snapTop_ = 0;
+    undoTop_ = 0;
+    positive_ = 0;
+    for (int k = 0; k < dimCount_; k++)
+        if (Remaining[k] > 0) positive_++;
 }
 
 void VoBranchAndBoundOpt::EndSearch() {
     for (int k = 0; k < dimCount_ && k < WorkPartCount; k++) WorkParts[k].RemainingCount = Remaining[k];
 }
 
-int* VoBranchAndBoundOpt::PushSnapshot() {
-    size_t n = static_cast<size_t>(dimCount_);
-    if (snapTop_ + n > snapSize_) {
-        snapSize_ = std::max(snapSize_ * 2, snapTop_ + n + 64);
-        snapshots_ = VoReallocArray(snapshots_, snapSize_);
+void VoBranchAndBoundOpt::Take(int part, int pieces) {
+    if (undoTop_ == undoSize_) {
+        undoSize_ = std::max<size_t>(undoSize_ * 2, 256);
+        undo_ = VoReallocArray(undo_, undoSize_);
     }
-    int* snap = snapshots_ + snapTop_;
-    if (n) std::memcpy(snap, Remaining, n * sizeof(int));
-    snapTop_ += n;
-    return snap;
+    const int before = Remaining[part];
+    undo_[undoTop_++] = {part, before};
+    Remaining[part] = before - pieces;
+    positive_ += (Remaining[part] > 0) - (before > 0);
 }
 
-void VoBranchAndBoundOpt::PopSnapshot() { snapTop_ -= static_cast<size_t>(dimCount_); }
+void VoBranchAndBoundOpt::UndoTo(size_t mark) {
+    while (undoTop_ > mark) {
+        const UndoEntry& e = undo_[--undoTop_];
+        positive_ += (e.Count > 0) - (Remaining[e.Part] > 0);
+        Remaining[e.Part] = e.Count;
+    }
+}
 
 bool VoBranchAndBoundOpt::WithinX(double len) const {
     return (SawMaxCutXL <= 0 || len <= SawMaxCutXL) && (MaxStripeXL <= 0 || len <= MaxStripeXL);
@@ -198,12 +207,7 @@ bool VoBranchAndBoundOpt::RestTakesPart(const VoCutRect& r) const {
     return it != begin && (it - 1)->YL <= r.YL;
 }
 
-int VoBranchAndBoundOpt::PositiveCountParts() const {
-    int n = 0;
-    for (int k = 0; k < dimCount_; k++)
-        if (Remaining[k] > 0) n++;
-    return n;
-}
+int VoBranchAndBoundOpt::PositiveCountParts() const { return positive_; }
 
 // A rest that stays a piece: usable rest when a part could go there, else
 // offcut; a rest without area is no piece.
@@ -272,7 +276,9 @@ VoCutNode* VoBranchAndBoundOpt::FillCutRect(const VoCutRect& rect, VoCutNode* pa
     if (best == nullptr) return nullptr;
     best->Parent = parent;
     if (parent != nullptr) best->Repeat = std::min(best->Repeat, parent->Repeat);
-    ApplyRepeat(Remaining, best);
+    ApplyRepeat(
+        best, [](void* cutter, int part, int pieces) { static_cast<VoBranchAndBoundOpt*>(cutter)->Take(part, pieces); },
+        this);
     return best;
 }
 
@@ -309,11 +315,8 @@ VoCutNode* VoBranchAndBoundOpt::ExpandBlock(const VoCutRect& rect, int partIndex
         ny = std::min<long long>(ny, c);
         limited = true;
     }
-    int* snap = PushSnapshot();
-    const size_t snapOffset = static_cast<size_t>(snap - snapshots_);
-    auto restore = [&]() {
-        if (dimCount_) std::memcpy(Remaining, snapshots_ + snapOffset, static_cast<size_t>(dimCount_) * sizeof(int));
-    };
+    const size_t mark = undoTop_;
+    auto restore = [&]() { UndoTo(mark); };
     if (PositiveCountParts() == 1 && d.Turnable) limited = true;
 
     bool stop = false;
@@ -356,11 +359,10 @@ VoCutNode* VoBranchAndBoundOpt::ExpandBlock(const VoCutRect& rect, int partIndex
                 node->TreeUsage = rect.XL * rect.YL * 100 / BaseArea;
                 FreeCutTree(pool_, best);
                 restore();
-                PopSnapshot();
                 return node;
             }
 
-            Remaining[partIndex] -= node->Count;
+            Take(partIndex, node->Count);
             const bool vUsable = WithinEither(rect.YL);
             const bool hUsable = WithinEither(rect.XL);
             VoCutRect v1, v2, h1, h2;
@@ -396,7 +398,7 @@ VoCutNode* VoBranchAndBoundOpt::ExpandBlock(const VoCutRect& rect, int partIndex
                 VoCutNode* copy = pool_.Clone(node);
                 best = CutFirst(rect, copy, best, limited, preferred);
                 restore();
-                Remaining[partIndex] -= node->Count;
+                Take(partIndex, node->Count);
                 best = CutFirst(rect, node, best, limited, 1 - preferred);
             }
             restore();
@@ -415,7 +417,6 @@ VoCutNode* VoBranchAndBoundOpt::ExpandBlock(const VoCutRect& rect, int partIndex
             }
         }
     }
-    PopSnapshot();
     return best;
 }
 

@@ -121,8 +121,12 @@ class VoBranchAndBoundOpt : public VoOpt {
     int PositiveCountParts() const;
     void CloseRest(VoCutRect* dst, const VoCutRect& rest, bool takesPart, double* offcut, double* restArea) const;
     VoCutNode* CutFirst(const VoCutRect& rect, VoCutNode* node, VoCutNode* best, bool limited, int order);
-    int* PushSnapshot();
-    void PopSnapshot();
+    // Every change of Remaining during a search goes through Take, which
+    // logs the old count; UndoTo gives back all changes made since a mark
+    // (what a copy of the whole array would restore, at the cost of the
+    // entries that changed). The count of parts with pieces left follows.
+    void Take(int part, int pieces);
+    void UndoTo(size_t mark);
     void FreeWork();
 
     VoCutNodePool pool_;
@@ -137,9 +141,14 @@ class VoBranchAndBoundOpt : public VoOpt {
     };
     Shape* shapes_ = nullptr;
     int shapeCount_ = 0;
-    int* snapshots_ = nullptr;  // stack of remaining-count snapshots
-    size_t snapTop_ = 0;
-    size_t snapSize_ = 0;
+    struct UndoEntry {
+        int Part;
+        int Count;  // the count before the change
+    };
+    UndoEntry* undo_ = nullptr;
+    size_t undoTop_ = 0;
+    size_t undoSize_ = 0;
+    int positive_ = 0;        // entries of Remaining above 0
     bool barLayout_ = false;  // the layout being written is of a bar
 };
 

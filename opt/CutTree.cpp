@@ -106,18 +106,23 @@ int FreeCutTree(VoCutNodePool& pool, VoCutNode* node) {
     return 1;
 }
 
-int ApplyRepeat(int* remaining, VoCutNode* node) {
+int ApplyRepeat(VoCutNode* node, void (*take)(void* context, int part, int pieces), void* context) {
     if (node == nullptr) return 0;
-    if (node->PartIndex >= 0) remaining[node->PartIndex] -= node->Repeat * node->Count;
+    if (node->PartIndex >= 0) take(context, node->PartIndex, node->Repeat * node->Count);
     if (node->Child1) {
         node->Child1->Repeat = node->Repeat;
-        ApplyRepeat(remaining, node->Child1);
+        ApplyRepeat(node->Child1, take, context);
     }
     if (node->Child2) {
         node->Child2->Repeat = node->Repeat;
-        ApplyRepeat(remaining, node->Child2);
+        ApplyRepeat(node->Child2, take, context);
     }
     return 1;
+}
+
+int ApplyRepeat(int* remaining, VoCutNode* node) {
+    return ApplyRepeat(
+        node, [](void* context, int part, int pieces) { static_cast<int*>(context)[part] -= pieces; }, remaining);
 }
 
 int LargestRests(VoCutNode* node) {

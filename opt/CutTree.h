@@ -101,6 +101,9 @@ int FreeCutTree(VoCutNodePool& pool, VoCutNode* node);
 // PartIndex): the node's Repeat x Count, then each child inherits the node's
 // Repeat and the same is done for it. 1, or 0 for no node.
 int ApplyRepeat(int* remaining, VoCutNode* node);
+// The same walk, handing each node's pieces to take(context, PartIndex,
+// pieces) instead of subtracting them from an array.
+int ApplyRepeat(VoCutNode* node, void (*take)(void* context, int part, int pieces), void* context);
 
 // Fills the caches MaxRestArea and MaxOffcutArea of a subtree from the kept
 // rests (State 2 and 1); a value still unknown at the end becomes 0.
