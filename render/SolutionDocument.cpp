@@ -437,8 +437,15 @@ int VoCanvas::PrintSummary(int compact) {
         double total = 0;
         for (unsigned i = 0; i < p->BasePartCount; i++) {
             long used = 0;
-            for (unsigned l = 0; l < p->SolutionLayoutCount; l++)
-                if (p->SolutionLayouts[l].BasePartNo == static_cast<int>(i)) used += p->SolutionLayouts[l].LayoutCount;
+            // Pallets count as loaded pallets; their layers are no stock.
+            if (pallet && p->SolutionPallets != nullptr && p->SolutionPalletCount > 0) {
+                for (unsigned k = 0; k < p->SolutionPalletCount; k++)
+                    if (p->SolutionPallets[k].BasePartNo == static_cast<int>(i)) used += p->SolutionPallets[k].Count;
+            } else {
+                for (unsigned l = 0; l < p->SolutionLayoutCount; l++)
+                    if (p->SolutionLayouts[l].BasePartNo == static_cast<int>(i))
+                        used += p->SolutionLayouts[l].LayoutCount;
+            }
             if (used <= 0) continue;
             const VoPart& b = p->BaseParts[i];
             double amount = bar ? used * b.XL / 1000.0 : used * b.XL * b.YL / 1e6;

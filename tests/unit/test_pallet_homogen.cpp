@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PalletChecker.h"
+#include "RecordingCanvas.h"
 #include "SolutionChecker.h"
 #include "opt/PalletSolution.h"
 #include "pallet/HomogenExact.h"
@@ -345,7 +346,8 @@ TEST_F(PalletHomogen, ExactLayerMatchesBruteForce) {
     struct Case {
         int L, W, a, b, boxes;
     };
-    const Case cases[] = {{13, 8, 3, 2, 17}, {11, 8, 3, 2, 14}, {10, 7, 3, 2, 11}, {9, 7, 4, 3, 5}, {10, 10, 3, 3, 9}};
+    const Case cases[] = {{13, 8, 3, 2, 17}, {8, 13, 3, 2, 17}, {11, 8, 3, 2, 14}, {10, 7, 3, 2, 11},
+                          {9, 7, 4, 3, 5},   {7, 9, 4, 3, 5},   {10, 10, 3, 3, 9}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << " x " << c.b << " on " << c.L << " x " << c.W);
         EXPECT_EQ(BruteForce(c.L, c.W, c.a, c.b), c.boxes);
@@ -640,6 +642,108 @@ TEST_F(PalletHomogen, CheckerRejectsFaultyPallets) {
     p.SolutionParts[1] = saved;
     p.SolutionParts[1].Z = 1700;
     EXPECT_NE(Violations(&p).find("MaxHeight"), std::string::npos);
+}
+
+TEST_F(PalletHomogen, MultiBlockPatternsShareOneCapOverTheirBlocks) {
+    struct Case {
+        double palXL, palYL, boxXL, boxYL;
+        int count, kind, boxes;
+    };
+    const Case cases[] = {
+        {1200, 800, 310, 210, 10, 4, 10},
+        {1200, 800, 310, 210, 5, 4, 5},
+        {1200, 1000, 400, 300, 9, 3, 9},
+        {1200, 1000, 400, 300, 7, 3, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " count " << c.count);
+        PalletSpec pal;
+        pal.XL = c.palXL;
+        pal.YL = c.palYL;
+        BoxSpec box;
+        box.XL = c.boxXL;
+        box.YL = c.boxYL;
+        box.ZL = 100;
+        box.Count = c.count;
+        MakeProject(&p, pal, box, VO_OPT_HOMOGEN_RECT);
+        VoOptRectHomogen opt;
+        opt.Project = &p;
+        VoReserve(p.SolutionLayouts, &p.SolutionLayoutSize, 1);
+        p.SolutionLayoutCount = 1;
+        opt.CountOnly = true;
+        int counted = c.kind == 4 ? CalcFourBlockPattern(&opt, &p.BaseParts[0], &p.Parts[0], &p.SolutionLayouts[0])
+                                  : CalcTwoBlockPattern(&opt, &p.BaseParts[0], &p.Parts[0], &p.SolutionLayouts[0]);
+        EXPECT_EQ(counted, c.boxes);
+        opt.CountOnly = false;
+        opt.PartsPerLayer = counted;
+        EXPECT_EQ(WriteHomogenSolution(&opt, &p, c.kind), c.boxes);
+        EXPECT_EQ(static_cast<int>(p.SolutionPartCount), c.boxes);
+        p.SolutionLayouts[0].LayoutCount = 1;
+        WritePalletSolution(&opt, &p, c.boxes, 1);
+        EXPECT_EQ(Violations(&p), "");
+        FreeProject(&p);
+    }
+}
+
+TEST_F(PalletHomogen, LayerWritersGrowTheArraysTheyWriteInto) {
+    BoxSpec box;
+    box.XL = 300;
+    box.YL = 200;
+    box.ZL = 100;
+    MakeProject(&p, {}, box, VO_OPT_HOMOGEN_RECT);
+    VoOptRectHomogen opt;
+    ASSERT_EQ(FindBestHomogenPatternOfProject(&opt, &p), 1);
+    ASSERT_EQ(opt.PartsPerLayer, 16);
+    ASSERT_EQ(p.SolutionLayoutSize, 1u);  // room for one layout only
+    // The layer goes into a second entry, which the writer must make.
+    EXPECT_EQ(WriteHomogenLayer(&opt, &p, 1), 16);
+    ASSERT_EQ(p.SolutionLayoutCount, 2u);
+    EXPECT_EQ(p.SolutionLayouts[1].PartCount, 16);
+    EXPECT_EQ(p.SolutionLayouts[1].HomogenLayer, VO_HOMOGEN_LAYER_MARK);
+    EXPECT_DOUBLE_EQ(p.SolutionLayouts[1].LayerHeight, 100);
+    // Laid again in place at a slot beyond the array's end: it grows.
+    p.SolutionLayouts[1].PartNo = static_cast<int>(p.SolutionPartSize) + 5;
+    EXPECT_EQ(FillLayoutPattern(&opt, &p, 1, 1), 16);
+    EXPECT_EQ(p.SolutionPartCount, p.SolutionLayouts[1].PartNo + 16u);
+    EXPECT_FALSE(opt.UseSlot);
+    const VoSolutionPart& last = p.SolutionParts[p.SolutionPartCount - 1];
+    EXPECT_EQ(last.Type, VO_SP_PART);
+    EXPECT_DOUBLE_EQ(last.X + last.XL, 1200);
+}
+
+TEST(ExactLayer, RasterWalkStopsForEveryStep) {
+    struct Case {
+        double length, width, step;
+        int points;
+    };
+    const Case cases[] = {{10, 10, 5, 9}, {10, 0, 5, 0}, {0, 10, 5, 0}, {3, 3, 0.5, 1}, {2, 2, NAN, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " x " << c.width << " step " << c.step);
+        VoOptHomogenExact exact(0);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(exact.PrintRasterTest(0, c.length, 0, c.width, c.step), 1);
+        std::string out = testing::internal::GetCapturedStdout();
+        int lines = 0;
+        for (size_t at = out.find("TEST XL"); at != std::string::npos; at = out.find("TEST XL", at + 1)) lines++;
+        EXPECT_EQ(lines, c.points);
+    }
+}
+
+TEST_F(PalletHomogen, DocumentCountsPalletsNotLayers) {
+    BoxSpec box;
+    box.Count = 100;  // 24 a pallet: 5 pallets of 3 layers
+    MakeProject(&p, {}, box, VO_OPT_HOMOGEN_RECT);
+    ASSERT_EQ(OptimizePallets(&p), 0);
+    ASSERT_EQ(p.SolutionPallets[0].Count, 5);
+    ASSERT_EQ(p.SolutionLayouts[0].LayoutCount, 3);
+    RecordingCanvas canvas;
+    canvas.Project = &p;
+    ASSERT_EQ(canvas.PrintSummary(0), 1);
+    std::vector<std::string> cells = canvas.Matching("Cell");
+    auto header = std::find(cells.begin(), cells.end(), "Cell 'QTY' bold");
+    ASSERT_NE(header, cells.end());
+    ASSERT_GT(cells.end() - header, 9);
+    EXPECT_EQ(header[8], "Cell '5'");
 }
 
 }  // namespace
