@@ -1,0 +1,152 @@
+// Google Benchmark of the layers of one box type and of three-dimensional
+// loading, on generated boxes (fixed seed) of 100 to 600 units, a third of
+// them with fractional sides, on the usual pallet footprints:
+// - layer/F/N/limitL: the fast layer, then the exact search with a time limit
+//   of L seconds; wall time of the exact search and, as counters, boxes per
+//   layer of the fast layer, of the exact one and the upper bound the search
+//   aims at, whether the limit ended it, and the volume usage of a pallet of
+//   1800 loaded height built from the better layer;
+// - load3d/N: OptType 15 with TimeLimit 1 on boxes that may lie on either
+//   side: boxes, volume usage and the winning run (1 upright, 2 along the
+//   length or the width).
+//
+//   pellom_bench_pallet [--benchmark_filter=layer/|load3d/]
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "opt/PalletSolution.h"
+#include "pallet/HomogenExact.h"
+#include "pallet/PalletLoading.h"
+#include "pallet/RectHomogen.h"
+#include "platform/Output.h"
+
+namespace {
+
+int Quiet(const char*, ...) { return 0; }
+
+struct Footprint {
+    const char* name;
+    double XL, YL;
+};
+const Footprint kFootprints[] = {{"1200x800", 1200, 800}, {"1200x1000", 1200, 1000}};
+
+struct Box {
+    double XL, YL, ZL;
+};
+
+// Boxes of 100 to 600 units; every third has a fractional side.
+std::vector<Box> Boxes(unsigned seed, int n) {
+    std::mt19937 rng(seed);
+    std::vector<Box> out;
+    for (int i = 0; i < n; i++) {
+        Box b{100.0 + rng() % 501, 100.0 + rng() % 501, 100.0 + rng() % 501};
+        if (i % 3 == 2) b.XL += (rng() % 4 + 1) * 0.25;
+        out.push_back(b);
+    }
+    return out;
+}
+
+void MakeProject(CurProject* p, double palXL, double palYL, const Box& box, int type, double limit, bool sides) {
+    ClearProject(p);
+    p->OptMode = VO_MODE_PALLET;
+    p->OptType = type;
+    p->Settings.TimeLimit = limit;
+    VoPart pal{};
+    pal.XL = palXL;
+    pal.YL = palYL;
+    pal.ZL = 150;
+    pal.MaxHeight = 1950;
+    AddBasePart(p, &pal, false);
+    VoPart part{};
+    part.XL = box.XL;
+    part.YL = box.YL;
+    part.ZL = box.ZL;
+    part.TurnableX = part.TurnableY = sides ? 1 : 0;
+    AddPart(p, &part, false);
+}
+
+void Layer(benchmark::State& state, Footprint f, Box box, int limit) {
+    PrintFn = Quiet;
+    int fast = 0, exact = 0, bound = 0;
+    bool timedOut = false;
+    double usage = 0;
+    for (auto _ : state) {
+        CurProject p;
+        MakeProject(&p, f.XL, f.YL, box, VO_OPT_HOMOGEN_RECT_EXACT, limit, false);
+        VoOptRectHomogen fastOpt;
+        fastOpt.Optimize(&p);
+        fast = fastOpt.Result.PartsPerLayer;
+        ClearSolution(&p);
+        VoOptHomogenExact exactOpt(limit);
+        auto start = std::chrono::steady_clock::now();
+        int status = exactOpt.Optimize(&p);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        exact = status == 0 ? exactOpt.Result.PartsPerLayer : -1;
+        bound = exactOpt.Target;
+        timedOut = exactOpt.TimedOut;
+        int best = std::max(fast, exact);
+        int layers = static_cast<int>(std::floor(1800 / box.ZL));
+        usage = best * layers * box.XL * box.YL * box.ZL / (f.XL * 1800 * f.YL) * 100;
+        FreeProject(&p);
+    }
+    state.counters["fast"] = fast;
+    state.counters["exact"] = exact;
+    state.counters["bound"] = bound;
+    state.counters["timed_out"] = timedOut ? 1 : 0;
+    state.counters["usage%"] = usage;
+}
+
+void Load3D(benchmark::State& state, Box box) {
+    PrintFn = Quiet;
+    long long boxes = 0;
+    double usage = 0;
+    int run = 0;
+    for (auto _ : state) {
+        CurProject p;
+        MakeProject(&p, 1200, 800, box, VO_OPT_3D_EXACT, 1, true);
+        auto start = std::chrono::steady_clock::now();
+        int status = OptimizePallets(&p);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        boxes = 0;
+        if (status == 0 && p.SolutionPalletCount > 0) {
+            const VoSolutionPallet& pal = p.SolutionPallets[0];
+            for (int l = pal.LayoutNo; l < pal.LayoutNo + pal.LayoutCount; l++)
+                boxes += static_cast<long long>(p.SolutionLayouts[l].PartCount) * p.SolutionLayouts[l].LayoutCount;
+            usage = pal.VolumeUsage;
+        }
+        run = status != 0 ? 0 : p.OptType == VO_OPT_3D_EXACT ? 2 : 1;
+        FreeProject(&p);
+    }
+    state.counters["boxes"] = static_cast<double>(boxes);
+    state.counters["usage%"] = usage;
+    state.counters["run"] = run;
+}
+
+[[maybe_unused]] const bool kRegistered = [] {
+    const std::vector<Box> boxes = Boxes(41, 24);
+    for (const Footprint& f : kFootprints)
+        for (size_t i = 0; i < boxes.size(); i++)
+            for (int limit : {1, 3})
+                benchmark::RegisterBenchmark(
+                    ("layer/" + std::string(f.name) + "/" + std::to_string(i) + "/limit" + std::to_string(limit))
+                        .c_str(),
+                    Layer, f, boxes[i], limit)
+                    ->Iterations(1)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
+    for (size_t i = 0; i < boxes.size(); i++)
+        benchmark::RegisterBenchmark(("load3d/" + std::to_string(i)).c_str(), Load3D, boxes[i])
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+}  // namespace
+
+BENCHMARK_MAIN();
