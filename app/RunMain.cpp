@@ -11,6 +11,8 @@
 #include "project/CExport.h"
 #include "project/Utils.h"
 #include "project/XmlImport.h"
+#include "render/TestReport.h"
+#include "selftest/SelfTest.h"
 
 static void PrintUsage() {
     PrintFn("usage: Pellom <pellom project file> \n");
@@ -69,6 +71,14 @@ static int NotInThisBuild(const char* option, const char* what) {
     return 1;
 }
 
+// One device status document on a fresh PDF surface; the exit status.
+static int DeviceDocument(int (*print)(VoPDFCanvas*)) {
+    VoPDFCanvas canvas;
+    if (print(&canvas) != 1) return 1;
+    if (UseStartViewer) StartLocalViewer(canvas.OutputPath);
+    return 0;
+}
+
 int ParseOptions(int argc, char** argv, VoCmdLine* cmd) {
     for (int i = 1; i < argc; i++) {
         const char* a = argv[i];
@@ -79,9 +89,19 @@ int ParseOptions(int argc, char** argv, VoCmdLine* cmd) {
         if (Whole(a, "-help") || Whole(a, "--help") || Whole(a, "/?")) {
             PrintUsage();
             return 0;
-        } else if (Whole(a, "-cut1dtests") || Whole(a, "-cuttests") || Whole(a, "-circletests") ||
-                   Whole(a, "-perftests") || Whole(a, "-paltests") || Whole(a, "-tests")) {
-            return NotInThisBuild(a, "the built-in tests are");
+        } else if (Whole(a, "-cut1dtests")) {
+            bool passed = CutTests(true);
+            PrintFn(passed ? "1D tests passed [OK] \n" : "1D tests failed [ERROR] \n");
+            return passed ? 0 : 1;
+        } else if (Whole(a, "-cuttests")) {
+            bool passed = CutTests(false);
+            PrintFn(passed ? "tests passed [OK] \n" : "tests failed [ERROR] \n");
+            return passed ? 0 : 1;
+        } else if (Whole(a, "-perftests")) {
+            PerfTests();
+            return 0;
+        } else if (Whole(a, "-circletests") || Whole(a, "-paltests") || Whole(a, "-tests")) {
+            return NotInThisBuild(a, "the pallet and circle test series are");
         } else if (Whole(a, "-log")) {
             CreateLogFile = true;
             VO_VERBOSE("Option: create log file\n");
@@ -128,8 +148,15 @@ int ParseOptions(int argc, char** argv, VoCmdLine* cmd) {
             UseXml = true;
             XmlSummaryOnly = false;
             PrintFn("Option: XML export (no summary)\n");
-        } else if (Whole(a, "-dreskoptlabel") || Whole(a, "-dreskoptresetlabel") || Whole(a, "-dreskoptversionlabel")) {
-            return NotInThisBuild(a, "the device status documents are");
+        } else if (Whole(a, "-dreskoptlabel")) {
+            std::puts("printing label for dreskoptbox");
+            return DeviceDocument(PrintBoxPage);
+        } else if (Whole(a, "-dreskoptresetlabel")) {
+            std::puts("printing label for reset");
+            return DeviceDocument(PrintResetPage);
+        } else if (Whole(a, "-dreskoptversionlabel")) {
+            std::puts("printing label for version");
+            return DeviceDocument(PrintVersionPage);
         } else if (Whole(a, "-summaryxml")) {
             UseXml = true;
             XmlSummaryOnly = true;

@@ -17,6 +17,10 @@
 
 extern char** environ;
 
+namespace {
+constexpr size_t VO_TEMP_NAME_LEN = 64;
+}
+
 bool PlatformFileExists(const char* path) { return path != nullptr && path[0] && access(path, F_OK) == 0; }
 
 bool PlatformIsDirectory(const char* path) {
@@ -151,7 +155,7 @@ const char* PlatformTempDir() {
 FILE* PlatformCreateTempFile(const char* prefix, char* pathOut, size_t pathSize) {
     if (pathOut == nullptr || pathSize == 0) return nullptr;
     pathOut[0] = 0;
-    char name[64];
+    char name[VO_TEMP_NAME_LEN];
     std::snprintf(name, sizeof(name), "%sXXXXXX", prefix ? prefix : "tmp");
     if (!JoinPath(pathOut, pathSize, PlatformTempDir(), name)) return nullptr;
     int fd = mkstemp(pathOut);
@@ -191,6 +195,66 @@ FILE* PlatformCreateFileBeside(const char* path, char* tempOut, size_t tempSize)
         tempOut[0] = 0;
     }
     return f;
+}
+
+bool PlatformMakeTempDir(const char* parent, const char* prefix, char* out, size_t outSize) {
+    if (out == nullptr || outSize == 0) return false;
+    char name[VO_TEMP_NAME_LEN];
+    std::snprintf(name, sizeof(name), "%sXXXXXX", prefix ? prefix : "tmp");
+    if (!JoinPath(out, outSize, parent, name)) return false;
+    if (mkdtemp(out) == nullptr) {
+        out[0] = 0;
+        return false;
+    }
+    return true;
+}
+
+bool PlatformDirWritable(const char* path) { return PlatformIsDirectory(path) && access(path, W_OK | X_OK) == 0; }
+
+int PlatformPrivateDir(const char* path, char* out, size_t outSize) {
+    if (path == nullptr || !path[0] || out == nullptr || outSize == 0) return -1;
+    out[0] = 0;
+    if (std::strlen(path) >= outSize) return -1;
+    bool made = mkdir(path, 0700) == 0;
+    struct stat st {};
+    if (made || (errno == EEXIST && lstat(path, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+                 (st.st_mode & (S_IWGRP | S_IWOTH)) == 0)) {
+        std::snprintf(out, outSize, "%s", path);
+        return 0;
+    }
+    char prefix[VO_TEMP_NAME_LEN];
+    const char* base = path + LastPathSeparator(path) + 1;
+    std::snprintf(prefix, sizeof(prefix), "%.40s.", base);
+    // The parent directory: "." for a bare name, "/" for a name at the root.
+    char parent[4096];
+    int sep = LastPathSeparator(path);
+    if (sep < 0)
+        std::snprintf(parent, sizeof(parent), ".");
+    else
+        std::snprintf(parent, sizeof(parent), "%.*s", sep == 0 ? 1 : sep, path);
+    return PlatformMakeTempDir(parent, prefix, out, outSize) ? 1 : -1;
+}
+
+bool PlatformWriteNewExecutable(const char* path, const char* text) {
+    if (path == nullptr || text == nullptr) return false;
+    int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    size_t left = std::strlen(text);
+    const char* at = text;
+    bool ok = true;
+    while (ok && left > 0) {
+        ssize_t n = write(fd, at, left);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) {
+            at += n;
+            left -= static_cast<size_t>(n);
+        }
+    }
+    ok = ok && fchmod(fd, 0700) == 0;
+    ok = close(fd) == 0 && ok;
+    if (!ok) unlink(path);
+    return ok;
 }
 
 bool JoinPath(char* out, size_t outSize, const char* dir, const char* name) {

@@ -60,6 +60,20 @@ const char* PlatformTempDir();
 // Creates a new temporary file with a unique name made from the prefix in
 // the temp directory (mkstemp); its path goes to pathOut. nullptr on failure.
 FILE* PlatformCreateTempFile(const char* prefix, char* pathOut, size_t pathSize);
+// A new directory "<parent>/<prefix>XXXXXX" of mode 0700 (mkdtemp); its path
+// goes to out. False on failure.
+bool PlatformMakeTempDir(const char* parent, const char* prefix, char* out, size_t outSize);
+// True when path is a directory this process may create files in.
+bool PlatformDirWritable(const char* path);
+// A private directory at path: made with mode 0700, or an existing one that
+// is a real directory (not a link) owned by this user and writable by no one
+// else. Otherwise a new one from mkdtemp beside it ("<path>.XXXXXX"). The
+// directory used goes to out; answers 0 for path itself, 1 for a new one
+// beside it, -1 when neither could be had (out emptied).
+int PlatformPrivateDir(const char* path, char* out, size_t outSize);
+// Writes text into a new file at path (never an existing file or link) and
+// makes it executable by its owner alone. False, nothing left, on failure.
+bool PlatformWriteNewExecutable(const char* path, const char* text);
 
 // Creates a new file "<path>.XXXXXX" beside path, for writing it whole and
 // renaming it into place; it gets the permissions an ordinary new file gets

@@ -1,0 +1,185 @@
+// Runs every built-in cutting case with every algorithm it is meant for and
+// holds each run to its expectation: passes its verdict, or fails with
+// today's figure. A run that gets worse, or a pinned failure that now
+// passes, fails here ("update the table"). Every run also goes through the
+// solution checker and must end well before a time limit could decide it.
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Globals.h"
+#include "platform/Platform.h"
+#include "project/RunState.h"
+#include "render/TestReport.h"
+#include "selftest/SelfTest.h"
+#include "unit/SolutionChecker.h"
+
+namespace {
+
+// A run that does not pass today, with today's figures: panels cut, parts
+// missing and the usage in percent.
+struct Pinned {
+    const char* Case;
+    int Algorithm;
+    int Panels;
+    int Missing;
+    double Usage;
+    const char* Reason;
+};
+
+// Every run not listed here must pass its verdict.
+const Pinned kPinned[] = {
+    // Their data cannot pass whatever the cutter does.
+    {"TestCompressedParts5", 7, 275, 0, 83.03, "the parts' area alone needs 228 panels, limit 2"},
+    {"TestCompressedParts5", 8, 267, 0, 85.51, "the parts' area alone needs 228 panels, limit 2"},
+    {"TestCompressedParts5", 12, 267, 0, 85.51, "the parts' area alone needs 228 panels, limit 2"},
+    {"TestOneLayoutPCB12long", 7, 18, 0, 74.18, "the parts' area alone needs 13.4 panels, limit 11"},
+    {"TestOneLayoutPCB12long", 8, 16, 0, 83.45, "the parts' area alone needs 13.4 panels, limit 11"},
+    {"TestOneLayoutPCB12long", 12, 16, 0, 83.45, "the parts' area alone needs 13.4 panels, limit 11"},
+    {"TestOneLayoutAutoDecrease", 7, 15, 0, 67.83, "no cutter drops parts; 11 missing on 4 panels expected"},
+    {"TestOneLayoutAutoDecrease", 8, 15, 0, 67.83, "no cutter drops parts; 11 missing on 4 panels expected"},
+    {"TestOneLayoutAutoDecrease", 12, 15, 0, 67.83, "no cutter drops parts; 11 missing on 4 panels expected"},
+    // Below the best known solution with every algorithm.
+    {"TestLengthOpt2", 13, 320, 0, 93.13, "best known 317 bars"},
+    {"TestK4", 7, 128, 0, 84.71, "best known 125 panels"},
+    {"TestK4", 8, 128, 0, 84.71, "best known 125 panels"},
+    {"TestK4", 12, 128, 0, 84.71, "best known 125 panels"},
+    {"TestK3", 7, 49, 0, 73.15, "best known 42 panels"},
+    {"TestK3", 8, 48, 0, 74.67, "best known 42 panels"},
+    {"TestK3", 12, 48, 0, 74.67, "best known 42 panels"},
+    {"TestLk1", 7, 19, 0, 94.39, "best known usage 96.37"},
+    {"TestLk1", 8, 19, 0, 92.26, "best known usage 96.37"},
+    {"TestLk1", 12, 19, 0, 94.39, "best known usage 96.37"},
+    // The stripe heuristic alone.
+    {"TestCompressedParts3", 7, 7, 0, 59.64, "stripe heuristic: limit 6 panels"},
+    {"TestOneLayoutPCB9", 7, 11, 0, 55.31, "stripe heuristic: limit 9 panels"},
+    {"TestSingleTurn", 7, 50, 0, 66.67, "stripe heuristic: limit 34 panels"},
+    {"TestK1", 7, 66, 0, 89.02, "stripe heuristic: limit 64 panels"},
+    {"TestK2", 7, 227, 0, 85.87, "stripe heuristic: limit 214 panels"},
+    {"TestStripeTurn", 7, 5, 0, 66.7, "stripe heuristic: limit 4 panels"},
+    // Branch and bound alone.
+    {"TestBK1", 8, 1, 1, 78.69, "branch and bound leaves one part out"},
+};
+
+struct CaseRun {
+    const TestCaseEntry* Entry;
+    int Algorithm;
+};
+
+// Names the run in gtest's messages.
+void PrintTo(const CaseRun& run, std::ostream* os) { *os << run.Entry->Name << " with " << run.Algorithm; }
+
+std::vector<CaseRun> AllRuns() {
+    std::vector<CaseRun> runs;
+    int n = 0;
+    const TestCaseEntry* cases = AllCuttingCases(&n);
+    for (int i = 0; i < n; i++) {
+        if (cases[i].Bars)
+            runs.push_back({&cases[i], VO_OPT_BAR});
+        else if (cases[i].FixedType)
+            runs.push_back({&cases[i], VO_OPT_BEST});
+        else
+            for (int a : {VO_OPT_STRIPE, VO_OPT_BUB, VO_OPT_BEST}) runs.push_back({&cases[i], a});
+    }
+    return runs;
+}
+
+// What the observer saw of the one run.
+struct Seen {
+    bool Called = false;
+    int Status = 0;
+    int Panels = 0;
+    int Missing = 0;
+    double Usage = 0;
+    double Seconds = 0;
+    double TimeLimit = 0;
+    std::string Violations;
+};
+Seen seen;
+std::string printed;
+
+void Observe(const char*, const CurProject* project, bool, double seconds) {
+    seen.Called = true;
+    seen.Status = project->Status;
+    seen.Panels = UsedPanelCount(project);
+    seen.Missing = project->MissingPartCount;
+    seen.Usage = TestUsagePercent(project);
+    seen.Seconds = seconds;
+    seen.TimeLimit = project->Settings.TimeLimit;
+    seen.Violations = JoinViolations(CheckSolution(project));
+}
+
+int Record(const char* format, ...) {
+    char buf[1024];
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(buf, sizeof(buf), format, args);
+    va_end(args);
+    printed += buf;
+    return n;
+}
+
+class CuttingCase : public ::testing::TestWithParam<CaseRun> {
+  protected:
+    void SetUp() override {
+        ResetGlobals();
+        PrintFn = Record;
+        printed.clear();
+        seen = Seen{};
+        CaseObserver = Observe;
+        ASSERT_TRUE(PlatformMakeTempDir(PlatformTempDir(), "pellom-cases.", dir, sizeof(dir)));
+        VO_COPY(TestDir, dir);
+    }
+    void TearDown() override {
+        CaseObserver = nullptr;
+        const char* argv[] = {"rm", "-rf", dir, nullptr};
+        PlatformSpawnWait(argv);
+        ResetGlobals();
+    }
+    char dir[VO_TEXT_LEN];
+};
+
+const Pinned* PinnedFor(const CaseRun& run) {
+    for (const Pinned& e : kPinned)
+        if (std::strcmp(e.Case, run.Entry->Name) == 0 && e.Algorithm == run.Algorithm) return &e;
+    return nullptr;
+}
+
+TEST_P(CuttingCase, MeetsItsExpectation) {
+    const CaseRun& run = GetParam();
+    bool passed = run.Entry->Run(nullptr, run.Algorithm);
+    ASSERT_TRUE(seen.Called);
+    SCOPED_TRACE(printed.substr(printed.rfind("Testing:") == std::string::npos ? 0 : printed.rfind("Testing:")));
+    EXPECT_EQ(seen.Violations, "");
+    double limit = seen.TimeLimit > 0 ? seen.TimeLimit : 5;
+    EXPECT_LT(seen.Seconds, limit) << "the run came near its time limit: its result depends on the machine";
+
+    std::ostringstream figures;
+    figures << seen.Panels << " panels, " << seen.Missing << " missing, usage " << seen.Usage << ", status "
+            << seen.Status;
+    const Pinned* pinned = PinnedFor(run);
+    if (pinned == nullptr) {
+        EXPECT_TRUE(passed) << "fails its verdict: " << figures.str();
+        return;
+    }
+    ASSERT_FALSE(passed) << "now passes its verdict: update the table (" << pinned->Reason << ")";
+    EXPECT_EQ(seen.Status, 0) << figures.str();
+    EXPECT_LE(seen.Missing, pinned->Missing) << "more parts missing than pinned (" << pinned->Reason << "): "
+                                             << figures.str();
+    EXPECT_LE(seen.Panels, pinned->Panels) << "more panels than pinned (" << pinned->Reason << "): " << figures.str();
+    EXPECT_GE(seen.Usage + 0.005, pinned->Usage) << "lower usage than pinned (" << pinned->Reason << "): "
+                                                 << figures.str();
+}
+
+std::string RunName(const ::testing::TestParamInfo<CaseRun>& info) {
+    return std::string(info.param.Entry->Name) + "_" + std::to_string(info.param.Algorithm);
+}
+
+INSTANTIATE_TEST_SUITE_P(Regression, CuttingCase, ::testing::ValuesIn(AllRuns()), RunName);
+
+}  // namespace
