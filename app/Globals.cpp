@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "render/TestReport.h"
+#include "selftest/TestFrame.h"
+
 bool UseStartViewer = false;
 bool UseHtml = false;
 bool UseHtmlPreview = false;
@@ -25,4 +28,6 @@ void ResetGlobals() {
     LabelIndex = -1;
     MaxLoops = -1;
     LogFileName[0] = TraceFileName[0] = TestDir[0] = PalTestDir[0] = OutputName[0] = 0;
+    CaseObserver = nullptr;
+    TestResultRowCount = 0;
 }

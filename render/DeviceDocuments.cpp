@@ -12,9 +12,10 @@
 
 namespace {
 
-constexpr double kWideLabelWidth = 62 * VO_PT_PER_MM;
-constexpr double kNarrowLabelWidth = 34 * VO_PT_PER_MM;
-constexpr double kLabelHeight = 19 * VO_PT_PER_MM;
+// 62 x 19 mm and 34 x 19 mm, in points.
+constexpr double kWideLabelWidth = 175.748;
+constexpr double kNarrowLabelWidth = 96.378;
+constexpr double kLabelHeight = 53.858;
 constexpr double kTextX = 7;
 // The box label's identifier; the device sets none.
 constexpr const char* kDeviceId = "";

@@ -12,18 +12,18 @@ double TestUsagePercent(const CurProject* project) {
 
 const char* TestAlgorithmName(int optType) {
     switch (optType) {
-    case VO_OPT_STRIPE:
-        return "Stripe";
-    case VO_OPT_BUB:
-        return "BUB";
-    case VO_OPT_NO_MERGE:
-        return "OneLayout";
-    case VO_OPT_BEST:
-        return "AllCut";
-    case VO_OPT_BAR:
-        return "1D";
-    default:
-        return "";
+        case VO_OPT_STRIPE:
+            return "Stripe";
+        case VO_OPT_BUB:
+            return "BUB";
+        case VO_OPT_NO_MERGE:
+            return "OneLayout";
+        case VO_OPT_BEST:
+            return "AllCut";
+        case VO_OPT_BAR:
+            return "1D";
+        default:
+            return "";
     }
 }
 

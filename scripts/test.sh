@@ -10,7 +10,7 @@ cmake -S . -B build-asan -DPELLOM_SANITIZE=ON -DPELLOM_FUZZ=OFF >/dev/null
 cmake --build build-asan -j"$JOBS"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd build-asan && ctest --output-on-failure -j"$JOBS" --timeout 300)
+(cd build-asan && ctest --output-on-failure -j"$JOBS" --timeout 300 -LE regression-slow)
 
 # valgrind sees what the sanitizers cannot (reads inside uninstrumented
 # system libraries); it needs a program built without them.

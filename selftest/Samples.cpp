@@ -131,9 +131,7 @@ int PalletSample(CurProject* p, VoTextId nameWord, bool mixed) {
 
 int MakeSamplePalletMixed(CurProject* project) { return project ? PalletSample(project, VoTxtMixed, true) : 0; }
 
-int MakeSamplePalletHomogen(CurProject* project) {
-    return project ? PalletSample(project, VoTxtHomogenous, false) : 0;
-}
+int MakeSamplePalletHomogen(CurProject* project) { return project ? PalletSample(project, VoTxtHomogenous, false) : 0; }
 
 int MakeSampleCircles(CurProject* p) {
     if (p == nullptr) return 0;
@@ -155,8 +153,8 @@ int MakeSample2D3(CurProject* p) {
     AddBase(p, 0, 2000, 1000, 5, "MDF");
     AddBase(p, 0, 3000, 1500, 5, "MDF");
     AddBase(p, 0, 4000, 2000, 5, "MDF");
-    for (const TestEntry& e : {TestEntry{150, 500, 150}, TestEntry{170, 250, 120}, TestEntry{140, 600, 250},
-                               TestEntry{100, 900, 450}})
+    for (const TestEntry& e :
+         {TestEntry{150, 500, 150}, TestEntry{170, 250, 120}, TestEntry{140, 600, 250}, TestEntry{100, 900, 450}})
         AddPiece(p, e.Count, e.XL, e.YL, 5, "MDF")->Turnable = 1;
     return FormatFileName(p, "%s2D-3.opt", W(VoTxtSample), "");
 }
@@ -181,8 +179,8 @@ int MakeSample2D1(CurProject* p) {
     if (p == nullptr) return 0;
     ResetSample(p, kPanelSample, true, VO_MODE_CUT, VO_OPT_BEST);
     Format(p->ProjectName, "%s %s 2D", W(VoTxtSample), W(VoTxtProject));
-    Format(p->Info, "%s 2D %s %s %s %s %s", W(VoTxtSample), W(VoTxtCutting), W(VoTxtMaple), W(VoTxtPanel),
-           W(VoTxtWith), W(VoTxtGrain));
+    Format(p->Info, "%s 2D %s %s %s %s %s", W(VoTxtSample), W(VoTxtCutting), W(VoTxtMaple), W(VoTxtPanel), W(VoTxtWith),
+           W(VoTxtGrain));
     p->Settings.SawLimits.SawWidth = 6;
     p->Settings.MaxCutDepth = 4;
     AddBase(p, 0, 5588, 2058, 10, W(VoTxtMaple));
@@ -203,11 +201,11 @@ int MakeSample1D2(CurProject* p) {
                                TestEntry{38, 4000, 0}, TestEntry{83, 3500, 0}})
         AddBase(p, e.Count, e.XL, 0, 0, "ALU");
     // The two entries of length 2920 stay apart.
-    static const TestEntry kBars[] = {
-        {17, 2100, 0}, {5, 1965, 0},  {28, 1960, 0}, {16, 1650, 0}, {11, 1560, 0}, {23, 1465, 0}, {100, 1350, 0},
-        {19, 1150, 0}, {26, 1060, 0}, {72, 700, 0},  {11, 560, 0},  {49, 2530, 0}, {34, 2700, 0}, {33, 2860, 0},
-        {54, 2895, 0}, {93, 2920, 0}, {19, 2920, 0}, {19, 3250, 0}, {21, 3350, 0}, {18, 3450, 0}, {6, 3550, 0},
-        {32, 3950, 0}, {2, 4650, 0},  {9, 5030, 0},  {1, 5230, 0}};
+    static const TestEntry kBars[] = {{17, 2100, 0}, {5, 1965, 0},   {28, 1960, 0}, {16, 1650, 0}, {11, 1560, 0},
+                                      {23, 1465, 0}, {100, 1350, 0}, {19, 1150, 0}, {26, 1060, 0}, {72, 700, 0},
+                                      {11, 560, 0},  {49, 2530, 0},  {34, 2700, 0}, {33, 2860, 0}, {54, 2895, 0},
+                                      {93, 2920, 0}, {19, 2920, 0},  {19, 3250, 0}, {21, 3350, 0}, {18, 3450, 0},
+                                      {6, 3550, 0},  {32, 3950, 0},  {2, 4650, 0},  {9, 5030, 0},  {1, 5230, 0}};
     for (const TestEntry& e : kBars) AddPiece(p, e.Count, e.XL, 0, 0, "ALU");
     return FormatFileName(p, "%s1D-2.opt", W(VoTxtSample), "");
 }

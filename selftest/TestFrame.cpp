@@ -13,8 +13,7 @@ TestCaseObserver CaseObserver = nullptr;
 
 int UsedPanelCount(const CurProject* project) {
     long long sum = 0;
-    for (unsigned i = 0; project != nullptr && project->SolutionLayouts != nullptr &&
-                         i < project->SolutionLayoutCount;
+    for (unsigned i = 0; project != nullptr && project->SolutionLayouts != nullptr && i < project->SolutionLayoutCount;
          i++)
         sum += project->SolutionLayouts[i].LayoutCount;
     return sum > VO_UNLIMITED_COUNT ? VO_UNLIMITED_COUNT : static_cast<int>(sum);
@@ -39,8 +38,8 @@ bool PanelCountVerdict(const CurProject* project, int missing, int limit, char* 
     int panels = UsedPanelCount(project);
     if (project->MissingPartCount == missing && panels <= limit) return true;
     if (why) {
-        int n = std::snprintf(why, whySize, "%d panels, limit %d, %d missing", panels, limit,
-                              project->MissingPartCount);
+        int n =
+            std::snprintf(why, whySize, "%d panels, limit %d, %d missing", panels, limit, project->MissingPartCount);
         if (missing != 0 && n >= 0 && static_cast<size_t>(n) < whySize)
             std::snprintf(why + n, whySize - n, " (%d expected)", missing);
     }
@@ -150,8 +149,8 @@ bool TestCaseRun::Finish(double expected, const char* message, int missing, int 
     if (!passed) PrintFn("%s: %s\n", Name, why);
     if (Report != nullptr) {
         PrintTestResultCell(Report, passed);
-        std::fprintf(Report, "<td> <a href='%s.pdf' >%s</a><td> <a href='%s.html' >%s.html</a><td>%s\n", Output,
-                     Output, Output, Output, Name);
+        std::fprintf(Report, "<td> <a href='%s.pdf' >%s</a><td> <a href='%s.html' >%s.html</a><td>%s\n", Output, Output,
+                     Output, Output, Name);
     }
     if (CaseObserver != nullptr) CaseObserver(Name, &Project, passed, seconds);
     WriteTestOutput(&Project, Output, OpenViewer, nullptr);

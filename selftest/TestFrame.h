@@ -24,8 +24,7 @@ extern TestCaseObserver CaseObserver;
 bool PanelCountVerdict(const CurProject* project, int missing, int limit, char* why = nullptr, size_t whySize = 0);
 // Passed when the usage in percent (two decimals, half up) is not below
 // expected; with complete, a missing part fails it first.
-bool UsageVerdict(const CurProject* project, double expected, bool complete, char* why = nullptr,
-                  size_t whySize = 0);
+bool UsageVerdict(const CurProject* project, double expected, bool complete, char* why = nullptr, size_t whySize = 0);
 // Panels cut by the solution: the sum of the layout counts.
 int UsedPanelCount(const CurProject* project);
 
@@ -92,9 +91,9 @@ class TestCaseRun {
 struct TestCaseEntry {
     const char* Name;
     TestCase Run;
-    bool Bars;         // a bar case, run with algorithm 13
-    bool FixedType;    // runs with its own algorithm whatever it is given
-    bool CannotPass;   // its data cannot meet its verdict
+    bool Bars;        // a bar case, run with algorithm 13
+    bool FixedType;   // runs with its own algorithm whatever it is given
+    bool CannotPass;  // its data cannot meet its verdict
 };
 // Every cutting case, in the order of their tables; count in *n.
 const TestCaseEntry* AllCuttingCases(int* n);

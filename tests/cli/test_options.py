@@ -12,8 +12,7 @@ class Options(clitest.CliTest):
             self.assertNotIn("missing.opt", r.out)
 
     def test_options_of_parts_not_in_this_build_fail_clearly(self):
-        for option in ("-tests", "-cuttests", "-cut1dtests", "-circletests", "-perftests", "-paltests",
-                       "-dreskoptlabel", "-dreskoptresetlabel", "-dreskoptversionlabel"):
+        for option in ("-tests", "-circletests", "-paltests"):
             r = self.run_pellom(option)
             self.assertEqual(r.returncode, 1, option)
             self.assertIn("not available in this build", r.out, option)

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "ScratchDir.h"
+#include "SolutionChecker.h"
 #include "app/Globals.h"
-#include "platform/Platform.h"
 #include "project/RunState.h"
 #include "render/TestReport.h"
 #include "selftest/SelfTest.h"
-#include "unit/SolutionChecker.h"
 
 namespace {
 
@@ -74,7 +74,18 @@ struct CaseRun {
 // Names the run in gtest's messages.
 void PrintTo(const CaseRun& run, std::ostream* os) { *os << run.Entry->Name << " with " << run.Algorithm; }
 
-std::vector<CaseRun> AllRuns() {
+// Runs that need long (seconds under the sanitizers): they go to the suite
+// RegressionSlow, which CTest labels "regression-slow". None does today.
+const char* const kSlow[] = {""};
+
+bool IsSlow(const CaseRun& run) {
+    std::string name = std::string(run.Entry->Name) + "_" + std::to_string(run.Algorithm);
+    for (const char* s : kSlow)
+        if (name == s) return true;
+    return false;
+}
+
+std::vector<CaseRun> AllRuns(bool slow) {
     std::vector<CaseRun> runs;
     int n = 0;
     const TestCaseEntry* cases = AllCuttingCases(&n);
@@ -86,7 +97,10 @@ std::vector<CaseRun> AllRuns() {
         else
             for (int a : {VO_OPT_STRIPE, VO_OPT_BUB, VO_OPT_BEST}) runs.push_back({&cases[i], a});
     }
-    return runs;
+    std::vector<CaseRun> kept;
+    for (const CaseRun& r : runs)
+        if (IsSlow(r) == slow) kept.push_back(r);
+    return kept;
 }
 
 // What the observer saw of the one run.
@@ -127,21 +141,18 @@ int Record(const char* format, ...) {
 class CuttingCase : public ::testing::TestWithParam<CaseRun> {
   protected:
     void SetUp() override {
-        ResetGlobals();
         PrintFn = Record;
         printed.clear();
         seen = Seen{};
         CaseObserver = Observe;
-        ASSERT_TRUE(PlatformMakeTempDir(PlatformTempDir(), "pellom-cases.", dir, sizeof(dir)));
-        VO_COPY(TestDir, dir);
+        ASSERT_TRUE(dir.Made());
+        VO_COPY(TestDir, dir.Path().c_str());
     }
     void TearDown() override {
         CaseObserver = nullptr;
-        const char* argv[] = {"rm", "-rf", dir, nullptr};
-        PlatformSpawnWait(argv);
-        ResetGlobals();
+        PrintFn = std::printf;
     }
-    char dir[VO_TEXT_LEN];
+    ScratchDir dir{"cases"};
 };
 
 const Pinned* PinnedFor(const CaseRun& run) {
@@ -169,17 +180,18 @@ TEST_P(CuttingCase, MeetsItsExpectation) {
     }
     ASSERT_FALSE(passed) << "now passes its verdict: update the table (" << pinned->Reason << ")";
     EXPECT_EQ(seen.Status, 0) << figures.str();
-    EXPECT_LE(seen.Missing, pinned->Missing) << "more parts missing than pinned (" << pinned->Reason << "): "
-                                             << figures.str();
+    EXPECT_LE(seen.Missing, pinned->Missing)
+        << "more parts missing than pinned (" << pinned->Reason << "): " << figures.str();
     EXPECT_LE(seen.Panels, pinned->Panels) << "more panels than pinned (" << pinned->Reason << "): " << figures.str();
-    EXPECT_GE(seen.Usage + 0.005, pinned->Usage) << "lower usage than pinned (" << pinned->Reason << "): "
-                                                 << figures.str();
+    EXPECT_GE(seen.Usage + 0.005, pinned->Usage)
+        << "lower usage than pinned (" << pinned->Reason << "): " << figures.str();
 }
 
 std::string RunName(const ::testing::TestParamInfo<CaseRun>& info) {
     return std::string(info.param.Entry->Name) + "_" + std::to_string(info.param.Algorithm);
 }
 
-INSTANTIATE_TEST_SUITE_P(Regression, CuttingCase, ::testing::ValuesIn(AllRuns()), RunName);
+INSTANTIATE_TEST_SUITE_P(Regression, CuttingCase, ::testing::ValuesIn(AllRuns(false)), RunName);
+INSTANTIATE_TEST_SUITE_P(RegressionSlow, CuttingCase, ::testing::ValuesIn(AllRuns(true)), RunName);
 
 }  // namespace

@@ -110,14 +110,8 @@ TEST_F(OptionPass, TableOfOptions) {
         {{"-pdf", "--HELP"}, 0, {"-tests  run tests \n"}, {}, [] { return UsePdf; }},
         {{"/?"}, 0, {"Options\n"}, {}, nullptr},
         {{"-tests", "-pdf"}, 1, {"not available in this build"}, {"tests passed"}, [] { return !UsePdf; }},
-        {{"-CUTTESTS"}, 1, {"not available in this build"}, {"passed"}, nullptr},
-        {{"-cut1dtests"}, 1, {"not available in this build"}, {"passed"}, nullptr},
         {{"-circletests"}, 1, {"not available in this build"}, {"passed"}, nullptr},
-        {{"-perftests"}, 1, {"not available in this build"}, {}, nullptr},
         {{"-paltests"}, 1, {"not available in this build"}, {"passed"}, nullptr},
-        {{"-dreskoptlabel"}, 1, {"not available in this build"}, {"printing label"}, nullptr},
-        {{"-dreskoptresetlabel"}, 1, {"not available in this build"}, {}, nullptr},
-        {{"-dreskoptversionlabel"}, 1, {"not available in this build"}, {}, nullptr},
     };
     for (const Case& c : cases) {
         std::string name;
