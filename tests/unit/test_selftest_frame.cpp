@@ -114,14 +114,16 @@ TEST_F(CaseFrame, PalletBoxWritesIntoThePalletDirectory) {
     VO_COPY(PalTestDir, dir.Path().c_str());
     PalletBoxSpec spec{1200, 800, 150, 1800, 400, 300, 250};
     bool ran3D = false;
-    TestPalletBox(spec, &ran3D);
-    EXPECT_TRUE(ran3D);
+    int boxes = TestPalletBox(spec, &ran3D);
+    EXPECT_GT(boxes, 0);
+    EXPECT_LE(boxes, 1200 * 800 * 1650 / (400 * 300 * 250));
     EXPECT_TRUE(dir.Exists("Pal_(1200x800x150)_max1800_(400x300x250).pdf"));
     EXPECT_TRUE(dir.Exists("Pal_(1200x800x150)_max1800_(400x300x250).opt"));
-    // An algorithm from the command line replaces the three-dimensional one.
+    // An algorithm from the command line replaces the pallet run.
     CmdOptMode = 1;
     CmdOptType = 12;
-    TestPalletBox(spec, &ran3D);
+    ran3D = true;
+    EXPECT_EQ(TestPalletBox(spec, &ran3D), 0);
     EXPECT_FALSE(ran3D);
 }
 
