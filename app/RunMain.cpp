@@ -6,9 +6,11 @@
 
 #include "app/RunProject.h"
 #include "common/lib/xls2txt/xls2txt.h"
+#include "platform/OutputFile.h"
 #include "platform/Platform.h"
 #include "project/AsciiImport.h"
 #include "project/CExport.h"
+#include "project/StringUtil.h"
 #include "project/Utils.h"
 #include "project/XmlImport.h"
 #include "render/TestReport.h"
@@ -181,7 +183,17 @@ int ParseOptions(int argc, char** argv, VoCmdLine* cmd) {
 }
 
 void MailStep(const CurProject* project) {
-    if (project != nullptr) MailSolution(project->OutputDir, project->Customer.Email);
+    if (project == nullptr) return;
+    const char* email = project->Customer.Email;
+    if (!project->OutputDir[0] || !email[0] || std::strchr(email, '@') == nullptr) return;
+    if (!CheckMailAddress(email)) return;
+    // Only a document this run wrote completely goes out: not the output
+    // folder itself, a missing document or one cut short by a full disk.
+    if (!OutputWasWritten(project->OutputDir)) {
+        PrintFn("Mail step skipped: no document was written for %s\n", EscapeControls(email).c_str());
+        return;
+    }
+    MailSolution(project->OutputDir, email);
 }
 
 bool IsProjectArgument(const char* arg) {
@@ -313,7 +325,14 @@ bool ServeNextOrder(const char* dir, std::set<std::string>* skipNames, bool wait
         FreeProject(&project);
         return true;
     }
+    unsigned failures = OutputFailureCount();
     RunProject(&project);
+    if (OutputFailureCount() != failures) {
+        // Results that could not be written are no finished order.
+        SetOrderAside(path, "could not write its outputs", skipNames);
+        FreeProject(&project);
+        return true;
+    }
     std::string done = path;
     const char* dot = ExtensionDot(path.c_str());
     if (dot != nullptr) done.resize(static_cast<size_t>(dot - path.c_str()));

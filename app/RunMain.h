@@ -21,7 +21,8 @@ int ParseOptions(int argc, char** argv, VoCmdLine* cmd);
 // project file types ".txt", ".opt", ".xml", ".xmlopt" or ".xls".
 bool IsProjectArgument(const char* arg);
 // The mail step after a run: the document in the project's OutputDir and its
-// customer address, when both are there.
+// customer address, when both are there and that document was written
+// completely in this run (else a message says why nothing was sent).
 void MailStep(const CurProject* project);
 
 // The order directory of the server loop, relative to the working directory.

@@ -8,6 +8,7 @@
 #include "app/Globals.h"
 #include "opt/OptDispatch.h"
 #include "pallet/PalletLoading.h"
+#include "platform/OutputFile.h"
 #include "platform/Platform.h"
 #include "project/Utils.h"
 #include "project/XmlExport.h"
@@ -89,6 +90,8 @@ static int Dispatch(CurProject* project) {
 
 int RunProject(CurProject* project) {
     if (project == nullptr) return 0;
+    // What this run writes is what the mail step may send.
+    ClearWrittenOutputs();
     if (CmdOptMode != 0) {
         VO_VERBOSE("Option: cmdline overwrite !\n");
         project->OptMode = CmdOptMode;
@@ -192,7 +195,10 @@ bool SettleOutputName(CurProject* project) {
         while (n > 0 && (dir[n - 1] == '/' || dir[n - 1] == '\\')) dir[--n] = 0;
         const char* base = project->FileName + LastPathSeparator(project->FileName) + 1;
         char joined[VO_TEXT_LEN];
-        if (!JoinPath(joined, sizeof(joined), dir, base)) {
+        if (!PlatformIsDirectory(dir)) {
+            PrintFn("Output directory %s does not exist: the outputs go next to the project %s\n", dir,
+                    project->FileName);
+        } else if (!JoinPath(joined, sizeof(joined), dir, base)) {
             PrintFn("Output path too long: %s%c%s: using current dir. \n", dir, VO_PATH_SEP, base);
         } else if (FILE* f = PlatformIsDirectory(joined) ? nullptr : std::fopen(joined, "r")) {
             std::fclose(f);
@@ -209,23 +215,18 @@ static bool WriteXmlSolution(CurProject* project) {
     char name[VO_TEXT_LEN];
     if (!XmlSolutionName(OutputName, name, sizeof(name))) {
         PrintFn("Output name too long for the XML solution file: %s\n", OutputName);
+        NoteOutputFailure();
         return false;
     }
     // The shared name takes the new extension, except for an XML input,
     // whose other outputs keep its own name.
     if (!HasExtension(OutputName, ".xml")) VO_COPY(OutputName, name);
-    FILE* file = std::fopen(name, "w");
-    if (file == nullptr) {
-        PrintFn("Could not create the XML solution file %s\n", name);
-        return false;
-    }
-    VoXMLExport exporter(project, file);
+    VoOutputFile out;
+    if (!out.Open(name, "the XML solution file")) return false;
+    VoXMLExport exporter(project, out.File());
     exporter.Export(XmlSummaryOnly);
-    // A full disk shows only here: the writes themselves do not answer it.
-    if (std::fflush(file) != 0 || std::ferror(file)) {
-        PrintFn("Could not write the XML solution file %s\n", name);
-        return false;
-    }
+    exporter.Release();  // closed by the commit
+    if (!out.Commit()) return false;
     VO_VERBOSE("Writing xml solution file: %s \n", name);
     return true;
 }
@@ -237,6 +238,7 @@ int WriteSolution(CurProject* project) {
     if (!named) {
         if (UseXml || UsePdf || UseHtml || UseHtmlPreview) {
             PrintFn("The project has no file name: no output written\n");
+            NoteOutputFailure();
             return 0;
         }
         return 1;
@@ -246,6 +248,7 @@ int WriteSolution(CurProject* project) {
     if (UsePdf) {
         if (!ReplaceExtension(OutputName, sizeof(OutputName), ".pdf")) {
             PrintFn("Output name too long for the PDF document: %s\n", OutputName);
+            NoteOutputFailure();
             written = false;
         } else if (!WritePdfOutputs(project, OutputName, UseStartViewer)) {
             written = false;
@@ -268,6 +271,7 @@ int WriteHtml(CurProject* project) {
     bool preview = UseHtmlPreview;
     if (!ReplaceExtension(OutputName, sizeof(OutputName), preview ? ".pre" : ".html")) {
         PrintFn("Output name too long for the HTML page: %s\n", OutputName);
+        NoteOutputFailure();
         return 0;
     }
     // The old page and its pictures go first, from the page's own directory;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/OutputFile.h"
 #include "project/NumberFormat.h"
 #include "project/RunState.h"
 #include "project/StringUtil.h"
@@ -232,13 +233,13 @@ void WritePartTable(FILE* f, CurProject* project) {
 
 int WriteAsciiProject(CurProject* project, const char* path) {
     if (!project || !path || !path[0]) return 0;
-    FILE* f = std::fopen(path, "w");
-    if (!f) return 0;
+    VoOutputFile out;
+    if (!out.Open(path, "the text project file")) return 0;
+    FILE* f = out.File();
     WriteHeaderLines(f, project);
     WriteBasePartTable(f, project);
     WritePartTable(f, project);
-    std::fclose(f);
-    return 1;
+    return out.Commit() ? 1 : 0;
 }
 
 int TabRow(FILE* file, const CurProject* project, const VoPart* part, bool isBasePart, bool withCoverings,

@@ -12,6 +12,7 @@
 #include "project/Encoding.h"
 #include "project/RunState.h"
 #include "project/StringUtil.h"
+#include "project/Utils.h"
 
 namespace {
 
@@ -605,7 +606,7 @@ class AsciiReader {
                 VO_COPY(project_->Comment, cell);
                 break;
             case kEmail:
-                VO_COPY(project_->Customer.Email, cell);
+                StoreMailAddress(project_->Customer.Email, sizeof project_->Customer.Email, cell);
                 break;
             case kLanguage:
                 language_ = cell;

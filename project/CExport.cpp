@@ -6,8 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "project/RunState.h"
+#include "platform/OutputFile.h"
 #include "project/NumberFormat.h"
+#include "project/RunState.h"
 
 namespace {
 
@@ -74,10 +75,12 @@ int WriteCCase(CurProject* project) {
     if (n < 0 || n >= static_cast<int>(sizeof name)) {
         // A cut name would name another file.
         PrintFn("Test-case file name too long: %.*s.c\n", VO_TEXT_LEN - 1, project->FileName);
+        NoteOutputFailure();
         return 1;
     }
-    FILE* f = std::fopen(name, "w");
-    if (f == nullptr) return 1;
+    VoOutputFile out;
+    if (!out.Open(name, "the test-case source")) return 1;
+    FILE* f = out.File();
 
     std::fputs("// project ", f);
     WriteCText(f, project->ProjectName, sizeof project->ProjectName, false);
@@ -123,6 +126,6 @@ int WriteCCase(CurProject* project) {
         WriteCText(f, q.Material, sizeof q.Material, true);
         std::fputs("\"); \n", f);
     }
-    std::fclose(f);
+    out.Commit();
     return 1;
 }

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -288,4 +289,21 @@ long CountHighBytes(FILE* file) {
     }
     std::rewind(file);
     return count;
+}
+
+std::string EscapeControls(const char* text) {
+    std::string out;
+    if (text == nullptr) return out;
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; c++) {
+        if (*c < 0x20 || *c == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", *c);
+            out += hex;
+        } else if (*c == '\\') {
+            out += "\\\\";
+        } else {
+            out.push_back(static_cast<char>(*c));
+        }
+    }
+    return out;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 // Decodes, in this order, "&amp;", "&lt;", "&gt;", the umlaut entities and
 // "&szlig;" (to ISO-8859-1), "&qoute;" (to '"'), "&euro;" (to "EUR") and
@@ -73,3 +74,7 @@ void FormatRounded(char* buffer, size_t size, double x, int n);
 bool NearlyEqual(double a, double b, double eps);
 // Counts the bytes of value 127 to 159 in an open file and rewinds it.
 long CountHighBytes(FILE* file);
+
+// The text with control characters and DEL written as "\xNN" (and a
+// backslash doubled), safe to print on a terminal or into a log line.
+std::string EscapeControls(const char* text);

@@ -54,13 +54,29 @@ bool IsMailAddress(const char* email) {
     return ats == 1;
 }
 
+bool StoreMailAddress(char* field, size_t fieldSize, const char* address) {
+    if (field == nullptr || fieldSize == 0) return false;
+    field[0] = 0;
+    if (address == nullptr) return true;
+    if (std::strlen(address) >= fieldSize) {
+        PrintFn("E-mail address longer than %d characters, refused: '%s'\n", static_cast<int>(fieldSize) - 1,
+                EscapeControls(address).c_str());
+        return false;
+    }
+    std::strcpy(field, address);
+    return true;
+}
+
+bool CheckMailAddress(const char* email) {
+    if (IsMailAddress(email)) return true;
+    PrintFn("Mail step skipped: '%s' is not a valid e-mail address\n", EscapeControls(email).c_str());
+    return false;
+}
+
 bool MailSolution(const char* file, const char* email) {
     if (file == nullptr || !file[0] || email == nullptr || !email[0] || std::strchr(email, '@') == nullptr)
         return false;
-    if (!IsMailAddress(email)) {
-        PrintFn("Mail step skipped: '%s' is not a valid e-mail address\n", email);
-        return false;
-    }
+    if (!CheckMailAddress(email)) return false;
     // Looked up in the working directory only; the path keeps posix_spawnp
     // from searching PATH.
     std::string script = std::string("./") + VO_MAIL_SCRIPT;

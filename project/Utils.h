@@ -33,6 +33,12 @@ constexpr const char* VO_MAIL_SCRIPT = "mailsolution.bat";
 // True when the text looks like one e-mail address: exactly one '@', no
 // blanks or control characters, not starting with '-'.
 bool IsMailAddress(const char* email);
+// Stores an e-mail address read from a project into its field. An address
+// longer than the field is refused with a message and the field left empty:
+// a cut address is another one. False when refused.
+bool StoreMailAddress(char* field, size_t fieldSize, const char* address);
+// IsMailAddress, printing why an address is refused; false then.
+bool CheckMailAddress(const char* email);
 // Mail step: with a document and an address that contains '@' the mail
 // script is started with both and waited for. False when the step was not
 // taken (missing document or address, address refused, no script) or the

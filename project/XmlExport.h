@@ -14,6 +14,12 @@ class VoXMLExport {
     VoXMLExport& operator=(const VoXMLExport&) = delete;
     // Writes the whole file; summaryOnly leaves out the layout data.
     void Export(bool summaryOnly);
+    // Hands the stream back unclosed; the caller closes it.
+    FILE* Release() {
+        FILE* f = File;
+        File = nullptr;
+        return f;
+    }
 
   private:
     CurProject* Project;

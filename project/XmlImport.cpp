@@ -15,6 +15,7 @@
 #include "project/Encoding.h"
 #include "project/RunState.h"
 #include "project/StringUtil.h"
+#include "project/Utils.h"
 
 namespace {
 
@@ -166,7 +167,12 @@ void ImportXmlCustomer(const XmlReadContext& ctx, const TiXmlElement* e) {
     ReadText(ctx, e, "Street", c.Street);
     ReadText(ctx, e, "Zip", c.Zip);
     ReadText(ctx, e, "State", c.State);
-    ReadText(ctx, e, "Email", c.Email);
+    // An address is never cut: a cut one would be another address.
+    if (const char* v = e->Attribute("Email")) {
+        std::string text(v);
+        if (ctx.utf8) ConvertUtf8ToLatin1IfNeeded(text);
+        StoreMailAddress(c.Email, sizeof c.Email, text.c_str());
+    }
     ReadText(ctx, e, "MobilePhone", c.MobilePhone);
     ReadText(ctx, e, "Phone1", c.Phone1);
     ReadText(ctx, e, "Comment", c.Comment);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/OutputFile.h"
 #include "platform/Platform.h"
 #include "project/RunState.h"
 #include "project/Texts.h"
@@ -300,6 +301,7 @@ int PrintLabels(VoPDFCanvas* canvas, const VoLabelSettings* settings, bool openV
     char name[VO_TEXT_LEN];
     if (!LabelFileName(canvas->OutputPath, partIndex, name, sizeof(name))) {
         PrintFn("Label file name too long for %s: no label document\n", canvas->OutputPath);
+        NoteOutputFailure();
         return 0;
     }
     VO_VERBOSE("label file='%s'\n", name);
@@ -311,11 +313,9 @@ int PrintLabels(VoPDFCanvas* canvas, const VoLabelSettings* settings, bool openV
         int labels = PrintLabelPage(canvas, canvas->Pdf, settings, partIndex);
         if (partIndex >= 0) VO_VERBOSE("draw single label #%d n=%d\n", partIndex, labels);
         if (labels > 0) {
-            if (HPDF_SaveToFile(canvas->Pdf, name) == HPDF_OK) {
+            if (SavePdfDocument(canvas->Pdf, name, "the label document")) {
                 result = 1;
                 if (openViewer) StartLocalViewer(name);
-            } else {
-                PrintFn("Could not write the label document %s\n", name);
             }
         }
     }

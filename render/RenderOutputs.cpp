@@ -2,6 +2,7 @@
 // documents, and the labels of label-only mode.
 #include "render/RenderOutputs.h"
 
+#include "platform/OutputFile.h"
 #include "project/RunState.h"
 #include "project/Utils.h"
 #include "render/Labels.h"
@@ -13,20 +14,24 @@ bool WritePdfOutputs(CurProject* project, const char* pdfPath, bool openViewer) 
     canvas.Project = project;
     if (!SetCanvasOutputPath(&canvas, pdfPath)) {
         PrintFn("Output name too long for the PDF document: %s\n", pdfPath);
+        NoteOutputFailure();
         return false;
     }
     VO_COPY(project->OutputDir, pdfPath);
+    unsigned failures = OutputFailureCount();
     bool written = canvas.PrintSolution() == 1;
+    // A document that failed before it could be saved has not been reported yet.
+    if (!written && OutputFailureCount() == failures) ReportOutputFailure("the PDF document", pdfPath);
+    failures = OutputFailureCount();
     PrintLabels(&canvas, &project->LabelSettings, openViewer, -1);
     for (unsigned i = 0; i < project->PartCount; i++)
         PrintLabels(&canvas, &project->LabelSettings, false, static_cast<int>(i));
-    if (!written) {
-        PrintFn("Could not write the PDF document %s\n", pdfPath);
-        return false;
-    }
+    // A label document that could not be written fails the step as well.
+    bool labelsWritten = OutputFailureCount() == failures;
+    if (!written) return false;
     PrintFn("PDF success: %s \n", pdfPath);
     if (openViewer) StartLocalViewer(pdfPath);
-    return true;
+    return labelsWritten;
 }
 
 bool WriteLabelsOnly(CurProject* project, const char* baseName, int partNumber, bool openViewer) {
@@ -43,6 +48,7 @@ bool WriteLabelsOnly(CurProject* project, const char* baseName, int partNumber, 
     canvas.Project = project;
     if (!SetCanvasOutputPath(&canvas, baseName)) {
         PrintFn("Output name too long for the label document: %s\n", baseName);
+        NoteOutputFailure();
         return false;
     }
     const VoLabelSettings& s = project->LabelSettings;

@@ -8,7 +8,7 @@
 // then all labels into one document (viewer when openViewer), then one
 // label document per part (no viewer); prints "PDF success: %s \n" and opens
 // the viewer when openViewer. Sets OutputDir to pdfPath. False when the solution
-// document could not be written.
+// document or a label document could not be written (each failure is reported).
 bool WritePdfOutputs(CurProject* project, const char* pdfPath, bool openViewer);
 // Label-only mode: the label of the part whose number is partNumber (0 or
 // less: all placed parts) into a document named after baseName. False when

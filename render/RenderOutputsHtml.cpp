@@ -2,9 +2,10 @@
 // the fixed output set of a built-in test run.
 #include <cstdio>
 
-#include "project/RunState.h"
+#include "platform/OutputFile.h"
 #include "platform/Platform.h"
 #include "project/AsciiExport.h"
+#include "project/RunState.h"
 #include "render/Labels.h"
 #include "render/RenderOutputs.h"
 #include "render/VoHTMLCanvas.h"
@@ -25,6 +26,7 @@ bool WritePage(CurProject* project, const char* path, bool preview, int width, i
     VoHTMLCanvas canvas(width, height);
     if (!SetCanvasOutputPath(&canvas, path)) {
         PrintFn("Output name too long for the HTML page: %s\n", path);
+        NoteOutputFailure();
         return false;
     }
     canvas.Project = project;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/OutputFile.h"
 #include "platform/Platform.h"
 #include "project/RunState.h"
 #include "render/PalletPictures.h"
@@ -58,6 +59,7 @@ void InitHtmlSurface(VoHTMLCanvas* s, int width, int height) {
     s->ImageOffsetY = VO_HTML_IMAGE_BORDER;
     s->LayoutImageCount = 0;
     s->PalletImageCount = 0;
+    s->PageOut.Discard();
     s->PageFile = nullptr;
     s->Image = nullptr;
     s->ColorsAllocated = 0;
@@ -88,10 +90,8 @@ VoHTMLCanvas::VoHTMLCanvas(int width, int height)
       PageWritten(false),
       PageRefused(false) {}
 
-VoHTMLCanvas::~VoHTMLCanvas() {
-    FreeImage();
-    if (PageFile != nullptr) std::fclose(PageFile);
-}
+// An unfinished page is dropped with its temporary file.
+VoHTMLCanvas::~VoHTMLCanvas() { FreeImage(); }
 
 // ---------------------------------------------------------------- page file
 
@@ -102,11 +102,9 @@ int VoHTMLCanvas::Open() {
     PageWritten = false;
     PageRefused = true;
     if (OutputPath[0] == 0) return 0;
-    PageFile = std::fopen(OutputPath, "w");
-    if (PageFile == nullptr) {
-        PrintFn("Cannot create the HTML page %s\n", OutputPath);
-        return 0;
-    }
+    // Written under a temporary name and renamed into place when complete.
+    if (!PageOut.Open(OutputPath, Preview ? "the HTML preview" : "the HTML page")) return 0;
+    PageFile = PageOut.File();
     PageRefused = false;
     // The compact page has no frame of its own; it declares its charset
     // here.
@@ -116,11 +114,12 @@ int VoHTMLCanvas::Open() {
 
 int VoHTMLCanvas::Close() {
     if (PageFile == nullptr) return 0;
-    if (std::ferror(PageFile)) WriteFailed = true;
-    if (std::fclose(PageFile) != 0) WriteFailed = true;
     PageFile = nullptr;
-    if (WriteFailed) PrintFn("Cannot write the HTML page %s\n", OutputPath);
-    PageWritten = !WriteFailed;
+    if (WriteFailed) {
+        PageOut.Discard();
+        ReportOutputFailure(Preview ? "the HTML preview" : "the HTML page", OutputPath);
+    }
+    PageWritten = !WriteFailed && PageOut.Commit();
     return PageWritten ? 1 : 0;
 }
 
@@ -400,28 +399,24 @@ int VoHTMLCanvas::SaveImage(bool layoutPicture) {
     if (n < 0 || n >= VO_TEXT_LEN) {
         TextBuffer[0] = 0;
         PrintFn("Picture name too long for %s\n", OutputPath);
+        NoteOutputFailure();
         FreeImage();
         return 0;
     }
     if (layoutPicture) VO_VERBOSE("creating file: %s\n", TextBuffer);
 
-    bool saved = false;
     int size = 0;
     void* png = gdImagePngPtr(Image, &size);
-    if (png != nullptr && size > 0) {
-        FILE* f = std::fopen(TextBuffer, "wb");
-        if (f != nullptr) {
-            saved = std::fwrite(png, 1, static_cast<size_t>(size), f) == static_cast<size_t>(size);
-            if (std::fclose(f) != 0) saved = false;
-        }
-    }
+    bool saved = png != nullptr && size > 0;
+    if (saved)
+        saved = WriteOutputFile(TextBuffer, "the picture", png, static_cast<size_t>(size));
+    else
+        ReportOutputFailure("the picture", TextBuffer);
     if (png != nullptr) gdFree(png);
     FreeImage();
-    if (!saved) {
-        PrintFn("Cannot write picture %s\n", TextBuffer);
-        return 0;
-    }
+    // The number is used up either way: the next picture keeps its own.
     counter++;
+    if (!saved) return 0;
 
     if (!Preview && PageFile != nullptr) {
         char src[3 * VO_TEXT_LEN + 1];

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 
+#include "platform/OutputFile.h"
 #include "render/VoCanvas.h"
 
 constexpr int VO_HTML_IMG_TAG_PAD = 38;  // field width of "$SID" in an img tag
@@ -79,7 +80,8 @@ class VoHTMLCanvas : public VoCanvas {
     // Number of the next layout picture; negative: one picture named after
     // the page.
     int LayoutImageCount;
-    FILE* PageFile;
+    FILE* PageFile;  // the page's temporary file while it is written
+    VoOutputFile PageOut;
     char PalletMode;
     int ImageHeight;
     int ImageWidth;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/OutputFile.h"
 #include "project/Texts.h"
 #include "render/PalletPictures.h"
 
@@ -76,10 +77,36 @@ int VoPDFCanvas::Open() {
     return NewPage();
 }
 
+bool SavePdfDocument(HPDF_Doc pdf, const char* path, const char* what) {
+    if (pdf == nullptr || path == nullptr) return false;
+    // libharu's own file writing does not notice a failed final flush, so
+    // the document is built in memory and written through an output file.
+    if (HPDF_SaveToStream(pdf) != HPDF_OK) {
+        ReportOutputFailure(what, path);
+        return false;
+    }
+    VoOutputFile out;
+    if (!out.Open(path, what)) return false;
+    HPDF_ResetStream(pdf);
+    HPDF_BYTE chunk[8192];
+    for (;;) {
+        HPDF_UINT32 n = sizeof chunk;
+        HPDF_STATUS status = HPDF_ReadFromStream(pdf, chunk, &n);
+        if (n > 0 && !out.Write(chunk, n)) break;
+        if (status == HPDF_STREAM_EOF) break;
+        if (status != HPDF_OK) {
+            out.Discard();
+            ReportOutputFailure(what, path);
+            return false;
+        }
+    }
+    return out.Commit();
+}
+
 int VoPDFCanvas::Close() {
     if (Pdf == nullptr) return 0;
     int result = 0;
-    if (OutputPath[0] != 0) result = HPDF_SaveToFile(Pdf, OutputPath) == HPDF_OK ? 1 : 0;
+    if (OutputPath[0] != 0) result = SavePdfDocument(Pdf, OutputPath, "the PDF document") ? 1 : 0;
     // The document is freed on every path, saved or not.
     HPDF_Free(Pdf);
     Pdf = nullptr;

@@ -6,6 +6,10 @@
 
 #include "render/VoCanvas.h"
 
+// Writes a finished document to path through an output file (a temporary
+// file renamed into place); what names it in the failure message.
+bool SavePdfDocument(HPDF_Doc pdf, const char* path, const char* what);
+
 constexpr int VO_TABLE_ROWS = 1000;
 constexpr int VO_TABLE_CELLS = 20;
 constexpr double VO_TABLE_CELL_SPACING = 5;

@@ -1,7 +1,9 @@
 """Helpers for the command-line tests: run the built program in a scratch
 directory and look at its output and files."""
 import os
+import resource
 import shutil
+import signal
 import subprocess
 import tempfile
 import unittest
@@ -32,13 +34,22 @@ class CliTest(unittest.TestCase):
     def path(self, name):
         return os.path.join(self.dir, name)
 
-    def run_pellom(self, *args, timeout=120, env=None):
+    def run_pellom(self, *args, timeout=120, env=None, file_limit=None):
+        """Runs the program in the scratch directory. With file_limit (bytes)
+        no file can grow past that size and a write beyond it fails, as on a
+        full disk (SIGXFSZ is ignored, so the write answers an error)."""
         e = dict(os.environ)
         e.pop("DISPLAY", None)
         e.pop("WAYLAND_DISPLAY", None)
         if env:
             e.update(env)
-        r = subprocess.run([BIN, *args], cwd=self.dir, capture_output=True, timeout=timeout, env=e)
+        limit = None
+        if file_limit is not None:
+            def limit():
+                resource.setrlimit(resource.RLIMIT_FSIZE, (file_limit, file_limit))
+                signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        r = subprocess.run([BIN, *args], cwd=self.dir, capture_output=True, timeout=timeout, env=e,
+                           preexec_fn=limit)
         r.out = r.stdout.decode("latin-1")
         r.err = r.stderr.decode("latin-1")
         return r

@@ -96,9 +96,10 @@ class Server(ServerBase):
         os.chmod(self.path("mailsolution.bat"), 0o755)
         os.mkdir(self.path("orders"))
         self.write("orders/m.opt", project("m", "anna@example.org", "results"))
-        out = self.serve_until(lambda: os.path.exists(self.path("mail.log")))
+        # "results/m.opt" is not there, so the document goes next to the order.
+        out = self.serve_until(lambda: os.path.exists(self.path("mail.log")), options=("-pdf",))
         with open(self.path("mail.log")) as f:
-            self.assertEqual(f.read().splitlines(), ["./mailsolution.bat", "results", "anna@example.org"], out)
+            self.assertEqual(f.read().splitlines(), ["./mailsolution.bat", "orders/m.pdf", "anna@example.org"], out)
 
 
 def cpu_seconds(pid):
@@ -205,9 +206,11 @@ class Mail(clitest.CliTest):
 
     def test_script_gets_document_and_address_as_arguments(self):
         self.write("a.opt", project("a", "anna@example.org", "out dir/"))
-        r = self.run_pellom("-mail", "a.opt")
+        os.mkdir(self.path("out dir"))
+        self.write("out dir/a.opt", "")  # the output directory holds the project, so the outputs go there
+        r = self.run_pellom("-mail", "-pdf", "a.opt")
         self.assertEqual(r.returncode, 1)  # the run fails (algorithm 11); the mail step still follows
-        self.assertEqual(self.mail_log(), ["./mailsolution.bat", "out dir", "anna@example.org"], r.out)
+        self.assertEqual(self.mail_log(), ["./mailsolution.bat", "out dir/a.pdf", "anna@example.org"], r.out)
 
     def test_no_mail_without_the_option_or_with_a_doubtful_address(self):
         self.write("a.opt", project("a", "anna@example.org", "out"))
@@ -220,10 +223,33 @@ class Mail(clitest.CliTest):
         self.assertEqual(self.mail_log(), [])
         self.assertEqual(r.out.count("is not a valid e-mail address"), 2, r.out)
 
+    def test_script_gets_only_documents_written_in_this_run(self):
+        long_address = "someone.with.a.rather.long.name@a-domain-that-goes-on.org.uk"  # 60 characters
+        # (options, address, file limit in bytes (a full disk), mail log, a line of the output)
+        cases = [
+            (("-pdf",), "anna@example.org", None, ["./mailsolution.bat", "a.pdf", "anna@example.org"],
+             "PDF success: a.pdf \n"),
+            (("-pdf",), "anna@example.org", 300, [], "Mail step skipped: no document was written for anna@example.org\n"),
+            ((), "anna@example.org", None, [], "Mail step skipped: no document was written for anna@example.org\n"),
+            (("-pdf",), long_address, None, [], "E-mail address longer than 49 characters, refused: '%s'\n" % long_address),
+            (("-pdf",), "bad\x1b[31m@example.org", None, [],
+             "Mail step skipped: 'bad\\x1b[31m@example.org' is not a valid e-mail address\n"),
+        ]
+        for options, address, limit, mailed, line in cases:
+            with self.subTest(options=options, address=address, limit=limit):
+                for old in ("mail.log", "a.pdf"):
+                    if os.path.exists(self.path(old)):
+                        os.remove(self.path(old))
+                # "out/a.opt" is not there, so the document goes next to the project.
+                self.write("a.opt", project("a", address, "out"))
+                r = self.run_pellom("-mail", *options, "a.opt", file_limit=limit)
+                self.assertEqual(self.mail_log(), mailed, r.out)
+                self.assertIn(line, r.out)
+
     def test_script_that_is_not_executable_is_not_started(self):
         os.chmod(self.path("mailsolution.bat"), 0o644)
         self.write("a.opt", project("a", "anna@example.org", "out"))
-        r = self.run_pellom("-mail", "a.opt")
+        r = self.run_pellom("-mail", "-pdf", "a.opt")
         self.assertEqual(self.mail_log(), [])
         self.assertIn("is not executable", r.out)
 

@@ -59,11 +59,9 @@ class XmlFiles(clitest.CliTest):
             self.assertEqual(line.startswith("\t"), inList, line)
         self.assertEqual(lines[-1], "</Project>")
 
-    @unittest.skipUnless(os.path.exists("/dev/full"), "needs /dev/full")
     def test_xml_file_on_a_full_disk_is_reported(self):
         self.write("a.opt", TEXT_PROJECT)
-        os.symlink("/dev/full", self.path("a.xml"))
-        r = self.run_pellom("-v", "-xml", "a.opt")
+        r = self.run_pellom("-v", "-xml", "a.opt", file_limit=1000)
         self.assertEqual(r.returncode, 1, r.out)  # an output that could not be written fails the run
         self.assertIn("Could not write the XML solution file a.xml\n", r.out)
         self.assertNotIn("Writing xml solution file", r.out)

@@ -122,12 +122,17 @@ TEST_F(ImportFixture, TextSettingsAndLanguage) {
         ASSERT_EQ(Import(c.text), 0);
         EXPECT_EQ(Language, c.language) << c.text;
     }
-    // Texts are cut to their fields; an OutputDir too long for its field is refused, not cut.
+    // Texts are cut to their fields; an OutputDir or an e-mail address too
+    // long for its field is refused, not cut (a cut address is another one).
     std::string longName(400, 'n');
     ASSERT_EQ(Import("Name\t" + longName + "\nEmail\t" + longName + "\nOutputDir\t" + longName + "\n"), 0);
     EXPECT_EQ(std::strlen(project.ProjectName), size_t(VO_TEXT_LEN - 1));
-    EXPECT_EQ(std::strlen(project.Customer.Email), size_t(VO_CONTACT_LEN - 1));
+    EXPECT_STREQ(project.Customer.Email, "");
     EXPECT_STREQ(project.OutputDir, "");
+    // The longest address that fits is kept whole.
+    std::string fits = std::string(VO_CONTACT_LEN - 1 - 6, 'a') + "@b.org";
+    ASSERT_EQ(Import("Email\t" + fits + "\n"), 0);
+    EXPECT_EQ(std::string(project.Customer.Email), fits);
 }
 
 TEST_F(ImportFixture, CustomerBlockOfTheWriter) {

@@ -315,7 +315,9 @@ TEST_F(RunFixture, OutputNameRules) {
     ASSERT_EQ(mkdir((dir + "/in").c_str(), 0777), 0);
     ASSERT_EQ(mkdir((dir + "/out").c_str(), 0777), 0);
     Touch(dir + "/out/b.opt");
-    std::string longDir = dir + "/" + std::string(240, 'd');
+    // A directory that fits the field, but not with the project's name joined.
+    std::string longDir = dir + "/" + std::string(245 - dir.size(), 'd');
+    ASSERT_EQ(mkdir(longDir.c_str(), 0777), 0);
     struct Case {
         std::string file;
         std::string outDir;
@@ -330,6 +332,9 @@ TEST_F(RunFixture, OutputNameRules) {
         {dir + "/in/a.opt", dir + "/out", dir + "/in/a.opt", dir + "/out",
          "File not found " + dir + "/out/a.opt: using current dir. \n"},
         {dir + "/in/a.opt", longDir, dir + "/in/a.opt", longDir, "Output path too long: "},
+        {dir + "/in/a.opt", dir + "/out/in", dir + "/in/a.opt", dir + "/out/in",
+         "Output directory " + dir + "/out/in does not exist: the outputs go next to the project " + dir +
+             "/in/a.opt\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file + " | " + c.outDir);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Globals.h"
+#include "project/StringUtil.h"
 #include "project/Utils.h"
 
 #include "RecordPrint.h"
@@ -29,6 +30,28 @@ struct UtilsFixture : ::testing::Test {
     std::string Write(const std::string& name, const std::string& text) { return scratch.Write(name, text); }
     bool Exists(const std::string& name) { return scratch.Exists(name); }
 };
+
+TEST(MailAddresses, EscapedForPrintingAndNeverCut) {
+    struct Case {
+        const char* text;
+        const char* escaped;
+    } escapes[] = {
+        {"a@b.org", "a@b.org"},
+        {"bad\x1b[31m@x", "bad\\x1b[31m@x"},
+        {"line\nbreak\t\x7f", "line\\x0abreak\\x09\\x7f"},
+        {"back\\slash", "back\\\\slash"},
+        {"K\xfc@x", "K\xfc@x"},  // Latin-1 letters stay
+    };
+    for (const Case& c : escapes) {
+        SCOPED_TRACE(c.escaped);
+        EXPECT_EQ(EscapeControls(c.text), c.escaped);
+    }
+    char field[10];
+    EXPECT_TRUE(StoreMailAddress(field, sizeof field, "a@b.org12"));  // 9 characters fit
+    EXPECT_STREQ(field, "a@b.org12");
+    EXPECT_FALSE(StoreMailAddress(field, sizeof field, "a@b.org123"));
+    EXPECT_STREQ(field, "");
+}
 
 TEST(HtmlOutputNames, OnlyThePageAndItsNumberedPictures) {
     struct Case {

@@ -11,6 +11,7 @@
 #include "common/lib/xls2txt/XlsBook.h"
 #include "common/lib/xls2txt/cole/cole.h"
 #include "platform/Output.h"
+#include "platform/OutputFile.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -40,12 +41,15 @@ int xls2txt(const char* workbookPath, const char* extension) {
     char outName[2 * kPathLimit + 2];
     std::snprintf(outName, sizeof(outName), "%.*s.%s", int(dot - workbookPath), workbookPath, extension);
 
-    char tempName[sizeof(outName) + 8];
-    FILE* out = PlatformCreateFileBeside(outName, tempName, sizeof(tempName));
-    if (out == nullptr) {
-        PrintFn("file open err: '%s' \n", outName);
+    // A workbook that is not there is named itself, not the file it would
+    // have given.
+    if (!PlatformIsRegularFile(workbookPath)) {
+        PrintFn("file open err: '%s' \n", workbookPath);
         return 1;
     }
+    VoOutputFile output;
+    if (!output.Open(outName, "the converted workbook")) return 1;
+    FILE* out = output.File();
     WriteHeader(out, workbookPath);
 
     XlsBook* book = static_cast<XlsBook*>(std::malloc(sizeof(XlsBook)));
@@ -80,12 +84,11 @@ int xls2txt(const char* workbookPath, const char* extension) {
         XlsFreeBook(book);
         std::free(book);
     }
-    if (std::ferror(out)) result = 1;
-    if (std::fclose(out) != 0) result = 1;
-    if (result == 0 && std::rename(tempName, outName) != 0) {
-        PrintFn("file open err: '%s' \n", outName);
-        result = 1;
+    // Renamed into place only when complete; a failed write is reported.
+    if (result == 0) {
+        if (!output.Commit()) result = 1;
+    } else {
+        output.Discard();
     }
-    if (result != 0) PlatformRemoveFile(tempName);
     return result;
 }

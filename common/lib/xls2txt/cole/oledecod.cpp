@@ -13,7 +13,6 @@
 
 namespace {
 
-const char* const kSourceName = "common/lib/xls2txt/cole/oledecod";
 const unsigned char kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 constexpr int kHeaderDepotSlots = 109;
 constexpr int kWordsPerSector = OLE_SECTOR_SIZE / 4;      // 128
@@ -101,11 +100,9 @@ void FreeTables(OleFileSystem* fs) {
     fs->bigDepot = fs->smallDepot = nullptr;
 }
 
-// Prints the closing lines of a failed mount and releases everything.
-OleFileSystem* FailMount(OleFileSystem* fs, int code, int position, int* err) {
-    std::printf("returning from %s:%d ", kSourceName, position);
-    std::printf("xls import err: closing file ERR=%d\n", code);
-    std::printf("TK_FCLOSE %p\n", static_cast<void*>(fs->input));
+// Releases everything of a failed mount. The caller reports the code; the
+// source position and the file handle's address are of no use to a user.
+OleFileSystem* FailMount(OleFileSystem* fs, int code, int* err) {
     std::fclose(fs->input);
     if (fs->smallBlockFile) OleRemoveTempFile(fs->smallBlockFile, fs->smallBlockFileName, nullptr);
     FreeTables(fs);
@@ -425,34 +422,34 @@ OleFileSystem* OleMount(const char* fileName, int* err) {
     }
     unsigned char header[OLE_SECTOR_SIZE];
     size_t got = std::fread(header, 1, sizeof(header), fs->input);
-    if (got == 0) return FailMount(fs, OLE_ERR_DAMAGED, __LINE__, err);
-    if (header[0] != kSignature[0]) return FailMount(fs, OLE_ERR_NOT_OLE, __LINE__, err);
-    if (got < sizeof(header)) return FailMount(fs, OLE_ERR_DAMAGED, __LINE__, err);
-    if (std::memcmp(header, kSignature, sizeof(kSignature)) != 0) return FailMount(fs, OLE_ERR_NOT_OLE, __LINE__, err);
+    if (got == 0) return FailMount(fs, OLE_ERR_DAMAGED, err);
+    if (header[0] != kSignature[0]) return FailMount(fs, OLE_ERR_NOT_OLE, err);
+    if (got < sizeof(header)) return FailMount(fs, OLE_ERR_DAMAGED, err);
+    if (std::memcmp(header, kSignature, sizeof(kSignature)) != 0) return FailMount(fs, OLE_ERR_NOT_OLE, err);
 
-    if (fseeko(fs->input, 0, SEEK_END) != 0) return FailMount(fs, OLE_ERR_DAMAGED, __LINE__, err);
+    if (fseeko(fs->input, 0, SEEK_END) != 0) return FailMount(fs, OLE_ERR_DAMAGED, err);
     off_t end = ftello(fs->input);
-    if (end < OLE_SECTOR_SIZE) return FailMount(fs, OLE_ERR_DAMAGED, __LINE__, err);
+    if (end < OLE_SECTOR_SIZE) return FailMount(fs, OLE_ERR_DAMAGED, err);
     fs->inputSize = uint64_t(end);
     uint64_t sectors = (fs->inputSize - OLE_SECTOR_SIZE + OLE_SECTOR_SIZE - 1) / OLE_SECTOR_SIZE;
     fs->sectorCount = sectors > kMaxSectors ? kMaxSectors : uint32_t(sectors);
 
     int code = 0;
-    if (!ReadDepot(fs, header, &code)) return FailMount(fs, code, __LINE__, err);
-    if (!ReadSmallDepot(fs, Le32(header + 0x3C), &code)) return FailMount(fs, code, __LINE__, err);
-    if (!ReadDirectory(fs, Le32(header + 0x30), &code)) return FailMount(fs, code, __LINE__, err);
-    if (!LinkTree(fs, &code)) return FailMount(fs, code, __LINE__, err);
+    if (!ReadDepot(fs, header, &code)) return FailMount(fs, code, err);
+    if (!ReadSmallDepot(fs, Le32(header + 0x3C), &code)) return FailMount(fs, code, err);
+    if (!ReadDirectory(fs, Le32(header + 0x30), &code)) return FailMount(fs, code, err);
+    if (!LinkTree(fs, &code)) return FailMount(fs, code, err);
     fs->root = 0;
 
     // The root's stream holds every small sector; it is copied out whole.
     if (fs->smallDepot) {
         fs->smallBlockFile = OleCreateTempFile(&fs->smallBlockFileName, &code);
-        if (fs->smallBlockFile == nullptr) return FailMount(fs, code, __LINE__, err);
+        if (fs->smallBlockFile == nullptr) return FailMount(fs, code, err);
         const OleDirEntry& root = fs->entries[0];
         // Here a failed write, like a failed read, is a damaged file.
         if (!OleCopyChain(fs, fs->smallBlockFile, root.start, root.size, false, OLE_ERR_DAMAGED, &code))
-            return FailMount(fs, code == OLE_ERR_WRITE ? OLE_ERR_DAMAGED : code, __LINE__, err);
-        if (std::fflush(fs->smallBlockFile) != 0) return FailMount(fs, OLE_ERR_DAMAGED, __LINE__, err);
+            return FailMount(fs, code == OLE_ERR_WRITE ? OLE_ERR_DAMAGED : code, err);
+        if (std::fflush(fs->smallBlockFile) != 0) return FailMount(fs, OLE_ERR_DAMAGED, err);
         std::rewind(fs->smallBlockFile);
         fs->smallBlockSize = root.size;
     }
