@@ -13,6 +13,16 @@ SOURCE = os.environ.get("PELLOM_SOURCE", os.path.join(os.path.dirname(__file__),
 FIXTURES = os.path.join(SOURCE, "tests", "fixtures")
 
 
+def file_size_limit(size):
+    """A preexec_fn that holds every file the program writes to size bytes, as
+    a full disk would: a write past it fails (SIGXFSZ is ignored). Output to
+    a pipe is not held."""
+    def limit():
+        resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+    return limit
+
+
 class CliTest(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="pellom-cli-")
@@ -43,11 +53,7 @@ class CliTest(unittest.TestCase):
         e.pop("WAYLAND_DISPLAY", None)
         if env:
             e.update(env)
-        limit = None
-        if file_limit is not None:
-            def limit():
-                resource.setrlimit(resource.RLIMIT_FSIZE, (file_limit, file_limit))
-                signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        limit = file_size_limit(file_limit) if file_limit is not None else None
         r = subprocess.run([BIN, *args], cwd=self.dir, capture_output=True, timeout=timeout, env=e,
                            preexec_fn=limit)
         r.out = r.stdout.decode("latin-1")

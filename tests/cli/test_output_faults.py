@@ -104,25 +104,17 @@ class FailedOrders(clitest.CliTest):
         os.mkdir(self.path("orders"))
         self.write("orders/a.opt", project(labels=False))
 
-        def limit():
-            import resource
-            import signal
-            resource.setrlimit(resource.RLIMIT_FSIZE, (LIMIT, LIMIT))
-            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-
-        log = open(self.path("server.log"), "wb")
-        p = subprocess.Popen([clitest.BIN, "-xml", "-dir"], cwd=self.dir, stdout=log, stderr=subprocess.STDOUT,
-                             preexec_fn=limit)
+        # The output goes to a pipe: a log file would be held to the limit too.
+        p = subprocess.Popen([clitest.BIN, "-xml", "-dir"], cwd=self.dir, stdout=subprocess.PIPE,
+                             stderr=subprocess.STDOUT, preexec_fn=clitest.file_size_limit(LIMIT))
         try:
             end = time.time() + 60
             while time.time() < end and os.path.exists(self.path("orders/a.opt")):
                 time.sleep(0.05)
+            time.sleep(0.2)
         finally:
             p.kill()
-            p.wait()
-            log.close()
-        with open(self.path("server.log"), encoding="latin-1") as f:
-            out = f.read()
+            out = p.communicate()[0].decode("latin-1")
         self.assertEqual(sorted(n for n in os.listdir(self.path("orders")) if not n.startswith(".pellom")),
                          ["a.opt.failed"], out)
         self.assertIn("Could not write the XML solution file orders/a.xml\n", out)
