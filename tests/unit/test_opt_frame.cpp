@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SampleSolution.h"
 #include "SolutionChecker.h"
 #include "app/Globals.h"
 #include "opt/VoOpt.h"
@@ -79,14 +80,7 @@ void AddLayout(CurProject* p, int base, int count, std::vector<VoSolutionPart> p
 }
 
 VoSolutionPart Piece(int part, double x, double y, double xl, double yl, int type = VO_SP_PART) {
-    VoSolutionPart s{};
-    s.PartIndex = part;
-    s.X = x;
-    s.Y = y;
-    s.XL = xl;
-    s.YL = yl;
-    s.Type = type;
-    return s;
+    return sample::PieceRecord(x, y, xl, yl, type, part);
 }
 
 TEST(RunFrame, GroupsByMaterialAndWholeThickness) {
