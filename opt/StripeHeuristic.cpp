@@ -57,6 +57,10 @@ namespace {
 // Rests thinner than this are rounding noise of the summed sizes.
 constexpr double VO_SLIVER = 1e-6;
 
+// A cut at position at is written only where material lies beyond it: a cut
+// on the base part's own edge (an exact fit) separates nothing.
+bool Inside(double at, double edge) { return at > VO_SLIVER && edge - at > VO_SLIVER; }
+
 // Sizes seen from the stripes: "along" runs with the stripe, "across" is its
 // width. Horizontal stripes run along XL.
 double Along(bool h, double xl, double yl) { return h ? xl : yl; }
@@ -503,7 +507,7 @@ int StripeRun::Place2D(long long& made) {
                         }
                         u += pa;
                         if (pa < stripeAlong) {
-                            CutLocal(u, v, false, stripeAcross);
+                            if (Inside(u, baseAlong)) CutLocal(u, v, false, stripeAcross);
                             u += saw;
                         }
                     }
@@ -511,7 +515,7 @@ int StripeRun::Place2D(long long& made) {
                     q.RemainingCount = ClampInt(q.RemainingCount - P * it.Count);
                 }
                 if (baseAlong - u > 0) RestLocal(u, v, baseAlong - u, stripeAcross);
-                CutLocal(0, v + stripeAcross, true, baseAlong);
+                if (Inside(v + stripeAcross, baseAcross)) CutLocal(0, v + stripeAcross, true, baseAlong);
                 v += stripeAcross + saw;
             }
         }
@@ -541,7 +545,7 @@ void StripeRun::PlaceBars(long long& made) {
             if (it.Count <= 0) continue;
             for (int m = 0; m < it.Count; m++) {
                 AddPiece(x, 0, it);
-                AddSolutionCut(opt, x + it.XL, 0, false, st.YL);
+                if (Inside(x + it.XL, base->XL)) AddSolutionCut(opt, x + it.XL, 0, false, st.YL);
                 x += it.XL + saw;
             }
             VoPart& q = opt->CurParts[it.PartIndex];

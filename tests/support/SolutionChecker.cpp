@@ -101,6 +101,14 @@ void Checker::Layout(unsigned li, std::vector<long long>& produced, std::vector<
         if (c.Length < 0 || c.X < -EPS || c.Y < -EPS || x2 > b.XL + EPS || y2 > std::max(0.0, b.YL) + EPS)
             Add("layout %u cut %d: (%g,%g) length %g horizontal=%d outside base %g x %g", li, k, c.X, c.Y, c.Length,
                 c.Horizontal, b.XL, b.YL);
+        // A cut runs where there is material on both sides: strictly inside
+        // the base part across its direction, and of some length on a panel
+        // (a bar's cut is a point on its length).
+        const double at = c.Horizontal ? c.Y : c.X, edge = c.Horizontal ? b.YL : b.XL;
+        if (at <= EPS || at >= edge - EPS)
+            Add("layout %u cut %d: at %g on or beyond the edge of the base part (%g) horizontal=%d", li, k, at, edge,
+                c.Horizontal);
+        if (!bar && c.Length <= EPS) Add("layout %u cut %d: length %g", li, k, c.Length);
         if (!o.CheckCutsCrossNoPart || bar) continue;
         for (int m = 0; m < l.PartCount; m++) {
             const VoSolutionPart& a = s[m];

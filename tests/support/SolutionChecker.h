@@ -16,7 +16,9 @@ struct SolutionCheckOptions {
 
 // Every violation found, as a readable text; empty when the solution is sound:
 // each piece lies inside its base part, no two pieces overlap, pieces are at
-// least the saw width apart, cuts lie inside the base part, placed pieces
+// least the saw width apart, cuts lie inside the base part and strictly
+// inside it across their direction (no cut on an edge, none of length 0 on a
+// panel), placed pieces
 // have their part's size (turned only when it may turn) and its material and
 // thickness, produced plus missing equals ordered for every part (no
 // overproduction unless allowed), layout counts stay within each base part's

@@ -92,6 +92,23 @@ TEST(SolutionChecker, FindsEachFault) {
         {"wrong material", [](CurProject* p) { VO_COPY(p->BaseParts[0].Material, "X"); }},
         {"piece names another layout", [](CurProject* p) { FirstPlaced(p)->LayoutNo = 99; }},
         {"cut names another layout", [](CurProject* p) { p->SolutionCuts[0].LayoutNo = 1; }},
+        {"cut along the far edge",
+         [](CurProject* p) {
+             VoSolutionCut& c = p->SolutionCuts[0];
+             c.Horizontal = 1;
+             c.X = 0;
+             c.Y = 1000;
+             c.Length = 2000;
+         }},
+        {"cut along the near edge",
+         [](CurProject* p) {
+             VoSolutionCut& c = p->SolutionCuts[0];
+             c.Horizontal = 0;
+             c.X = 0;
+             c.Y = 0;
+             c.Length = 1000;
+         }},
+        {"cut of length 0", [](CurProject* p) { p->SolutionCuts[0].Length = 0; }},
     };
     for (const Mutation& m : mutations) {
         CurProject copy;
@@ -101,6 +118,41 @@ TEST(SolutionChecker, FindsEachFault) {
         FreeProject(&copy);
     }
     FreeProject(&base);
+}
+
+// Pieces that fill a panel exactly leave no cut on its edges, for both
+// cutters and either stripe direction; the cut length counts the real cuts.
+TEST(SolutionChecker, AnExactFillHasNoCutOnAnEdge) {
+    struct Case {
+        const char* what;
+        int optType;
+        double xl, yl;  // panel; two parts of 300 x 300 with a saw of 4 fill it
+        double cutLength;
+    } cases[] = {
+        {"stripe, side by side", VO_OPT_STRIPE, 604, 300, 300},
+        {"stripe, one above the other", VO_OPT_STRIPE, 300, 604, 300},
+        {"guillotine, side by side", VO_OPT_BUB, 604, 300, 300},
+        {"guillotine, one above the other", VO_OPT_BUB, 300, 604, 300},
+        {"stripe, one part", VO_OPT_STRIPE, 300, 300, 0},
+        {"guillotine, one part", VO_OPT_BUB, 300, 300, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CurProject p;
+        ClearProject(&p);
+        p.OptMode = VO_MODE_CUT;
+        p.OptType = c.optType;
+        p.Settings.SawLimits.SawWidth = 4;
+        p.Settings.TimeLimit = 1;
+        AddBasePartValues(&p, 1, c.xl, c.yl, 19, "M");
+        AddPartValues(&p, c.cutLength > 0 ? 2 : 1, 300, 300, 19, 0, "M");
+        ASSERT_EQ(c.optType == VO_OPT_STRIPE ? RunStripeOptimizer(&p) : RunBranchAndBoundOptimizer(&p), 0);
+        EXPECT_EQ(p.MissingPartCount, 0);
+        EXPECT_EQ(JoinViolations(CheckSolution(&p)), "");
+        EXPECT_DOUBLE_EQ(p.CutLength, c.cutLength);
+        EXPECT_EQ(p.SolutionCutCount, c.cutLength > 0 ? 1u : 0u);
+        FreeProject(&p);
+    }
 }
 
 }  // namespace
