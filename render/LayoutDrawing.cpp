@@ -1,6 +1,7 @@
 // The layout drawing: one used base part to scale with its pieces, their
 // dimensions and numbers, and the saw cuts with their positions. Made of
 // surface primitives only, so it draws into the PDF and into PNG pictures.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -40,6 +41,8 @@ int VoCanvas::DrawLayout(VoSolutionLayout* layout, VoSolutionLayout* layerBelow,
     if (layout->BasePartNo < 0 || static_cast<unsigned>(layout->BasePartNo) >= p->BasePartCount) return 0;
     const VoPart* basePart = &p->BaseParts[layout->BasePartNo];
     SetLayoutScale(basePart);
+    const double yOffset = p->Settings.IsVerticalPanelSaw ? basePart->MarginYL : 0;
+    MeasureLabelRoom(layout, basePart, !noCuts, yOffset);
     BeginLayoutImage();
     BasePart = *basePart;
     double savedX = CursorX;
@@ -53,7 +56,6 @@ int VoCanvas::DrawLayout(VoSolutionLayout* layout, VoSolutionLayout* layerBelow,
     DrawLayoutPieces(layout, false);
 
     if (!noCuts && layout->CutNo >= 0 && static_cast<unsigned>(layout->CutNo) < p->SolutionCutCount) {
-        double yOffset = p->Settings.IsVerticalPanelSaw ? basePart->MarginYL : 0;
         const VoSolutionCut* first = &p->SolutionCuts[layout->CutNo];
         for (int n = 0; n < layout->CutCount; n++) {
             if (static_cast<unsigned long>(layout->CutNo) + n >= p->SolutionCutCount) break;
@@ -62,9 +64,59 @@ int VoCanvas::DrawLayout(VoSolutionLayout* layout, VoSolutionLayout* layerBelow,
     }
 
     EndLayoutImage();
+    LabelRoomX = LabelRoomY = 0;
     CursorX = savedX;
     CursorY = savedY;
     return 1;
+}
+
+void VoCanvas::MeasureLabelRoom(const VoSolutionLayout* layout, const VoPart* base, bool withCuts, double yOffset) {
+    LabelRoomX = LabelRoomY = 0;
+    if (!(DrawWidth > 0)) return;
+    const double w = DrawWidth, h = DrawHeight;
+    double left = 0, right = w, bottom = 0, top = h;
+    auto box = [&](double x0, double x1, double y0, double y1) {
+        left = std::min(left, x0);
+        right = std::max(right, x1);
+        bottom = std::min(bottom, y0);
+        top = std::max(top, y1);
+    };
+    double tw = 0, th = 0;
+    // The base part's length above it and its width on its right, placed
+    // as DrawPart places them. Upward text is taken to reach its length on
+    // either side of its start, as surfaces draw it one way or the other.
+    GetTextSize(FormatNumber(base->XL), &tw, &th, -1, &Font);
+    if (tw < w && th < h) box((w - tw) / 2, (w + tw) / 2, h + 0.3 * th, h + 1.3 * th);
+    if (base->YL > 0) {
+        tw = th = 0;
+        GetTextSize(FormatNumber(base->YL), &tw, &th, -1, &Font);
+        box(w, w + th, (h - tw) / 2 - tw, (h - tw) / 2 + tw);
+    }
+    const CurProject* p = Project;
+    if (withCuts && p != nullptr && layout->CutNo >= 0) {
+        // Cuts start inside the base part's trimmed edges in cutting mode.
+        const bool margins = base->MarginXL > 0 || base->MarginYL > 0;
+        const bool cutting = p->OptMode != VO_MODE_PALLET;
+        const double mx = margins && cutting ? base->MarginXL * Scale : 0;
+        const double my = margins && cutting ? base->MarginYL * Scale : 0;
+        for (int n = 0; n < layout->CutCount; n++) {
+            if (static_cast<unsigned long>(layout->CutNo) + n >= p->SolutionCutCount) break;
+            const VoSolutionCut& c = p->SolutionCuts[layout->CutNo + n];
+            const double X = c.X * Scale + mx, Y = c.Y * Scale + my;
+            tw = th = 0;
+            if (c.Horizontal == 1) {
+                GetTextSize(FormatNumber(yOffset + c.Y), &tw, &th, -1, &Font);
+                const double r = std::round(tw);
+                box(X - 1.1 * r, X - 1.1 * r + tw, Y - 0.8 * th, Y + 0.2 * th);
+            } else {
+                GetTextSize(FormatNumber(c.X), &tw, &th, -1, &Font);
+                const double r = std::round(tw);
+                box(X - r, X - r + tw, Y - 2 * th, Y);  // the lower of its two lines
+            }
+        }
+    }
+    LabelRoomX = std::max(-left, right - w);
+    LabelRoomY = std::max(-bottom, top - h);
 }
 
 int VoCanvas::DrawPart(const VoSolutionPart* sp, const VoPart* part, bool layerBelow) {

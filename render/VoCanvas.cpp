@@ -55,7 +55,9 @@ VoCanvas::VoCanvas()
       Preview(0),
       OutputPath{},
       Project(nullptr),
-      RawCellText(nullptr) {
+      RawCellText(nullptr),
+      LabelRoomX(0),
+      LabelRoomY(0) {
     VoCanvas::InitColors();
 }
 

@@ -147,6 +147,12 @@ class VoCanvas {
     // Set while AddRawTextCell hands its plain form to AddTextCell: the
     // markup form for surfaces that write markup; null otherwise.
     const char* RawCellText;
+    // Room the labels of the layout drawing being made need beyond the
+    // drawing on its left or right (X) and below or above it (Y), measured
+    // with this surface's font; set by DrawLayout before BeginLayoutImage,
+    // so a picture surface can give its margins that much.
+    double LabelRoomX;
+    double LabelRoomY;
 
   protected:
     // Shared by the text drawing of the layout labels: the "%g" text of a
@@ -157,6 +163,9 @@ class VoCanvas {
 
   private:
     int DrawLayoutPieces(const VoSolutionLayout* layout, bool layerBelow);
+    // Sets LabelRoomX and LabelRoomY for the drawing of layout on base (the
+    // scale already set); cuts only when withCuts.
+    void MeasureLabelRoom(const VoSolutionLayout* layout, const VoPart* base, bool withCuts, double yOffset);
 };
 
 // Exchanges two solution part records in place.

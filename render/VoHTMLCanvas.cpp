@@ -6,6 +6,7 @@
 
 #include <gdfonts.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
@@ -364,6 +365,14 @@ int VoHTMLCanvas::CreateImage(double width, double height) {
 
 int VoHTMLCanvas::BeginLayoutImage(bool withBorder) {
     if (Preview) ImageOffsetX = ImageOffsetY = 0;
+    layoutOffsetX_ = ImageOffsetX;
+    layoutOffsetY_ = ImageOffsetY;
+    if (withBorder) {
+        // Each margin is wide enough for the widest label drawn beyond the
+        // drawing, so no position text is cut at the picture's edge.
+        ImageOffsetX = std::max(ImageOffsetX, static_cast<int>(std::ceil(LabelRoomX)) + 1);
+        ImageOffsetY = std::max(ImageOffsetY, static_cast<int>(std::ceil(LabelRoomY)) + 1);
+    }
     double bx = withBorder ? 2.0 * ImageOffsetX : 0;
     double by = withBorder ? 2.0 * ImageOffsetY : 0;
     return CreateImage(DrawWidth + bx + 1, DrawHeight + by + 1);
@@ -371,7 +380,12 @@ int VoHTMLCanvas::BeginLayoutImage(bool withBorder) {
 
 int VoHTMLCanvas::BeginLayoutImage() { return BeginLayoutImage(true); }
 
-int VoHTMLCanvas::EndLayoutImage() { return SaveImage(true); }
+int VoHTMLCanvas::EndLayoutImage() {
+    int saved = SaveImage(true);
+    ImageOffsetX = layoutOffsetX_;
+    ImageOffsetY = layoutOffsetY_;
+    return saved;
+}
 
 int VoHTMLCanvas::BeginPalletImage() {
     if (Preview) ImageOffsetX = ImageOffsetY = 0;

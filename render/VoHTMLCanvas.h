@@ -102,6 +102,10 @@ class VoHTMLCanvas : public VoCanvas {
     bool PageRefused;
 
   private:
+    // The offsets before BeginLayoutImage widened them for the labels of
+    // one picture; EndLayoutImage puts them back.
+    int layoutOffsetX_ = VO_HTML_IMAGE_BORDER;
+    int layoutOffsetY_ = VO_HTML_IMAGE_BORDER;
     // The page's markup helpers; all write nothing without a page.
     void Raw(const char* text);
     void Rawf(const char* format, ...) __attribute__((format(printf, 2, 3)));

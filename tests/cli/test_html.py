@@ -68,7 +68,8 @@ class HtmlPage(clitest.CliTest):
         self.assertNotIn("<img", page)
         self.assertIn("charset='ISO-8859-1'", page)
         # 120 x 90 at most, no border: 2000 x 1000 gives 120 x 60.
-        self.assertEqual(png_size(self.path("html_panels.pre_L0.png")), (121, 61))
+        # No border of 30, only the room the labels drawn beyond the drawing need.
+        self.assertEqual(png_size(self.path("html_panels.pre_L0.png")), (121 + 2 * 14, 61 + 2 * 18))
         self.assertFalse(os.path.exists(self.path("html_panels.pre_L1.png")))
 
     def test_page_and_preview_together(self):

@@ -279,7 +279,9 @@ TEST_F(HtmlCanvasTest, PreviewPictureHasNoBorderAndNoTag) {
     OpenCanvas(c, "p.pre");
     c.DrawLayout(&project.SolutionLayouts[0], nullptr, 1);
     c.Close();
-    EXPECT_EQ(PngSize(Path("p.pre_L0.png")), std::make_pair(121, 61));
+    // No border of 30: only the room its labels need beyond the drawing (the
+    // length "2000" above, the width "1000" upwards on the right).
+    EXPECT_EQ(PngSize(Path("p.pre_L0.png")), std::make_pair(121 + 2 * 14, 61 + 2 * 18));
     std::string page = ReadFile(Path("p.pre"));
     EXPECT_EQ(page.find("<img"), std::string::npos);
     EXPECT_NE(page.find("charset='ISO-8859-1'"), std::string::npos);
@@ -492,7 +494,7 @@ TEST_F(HtmlCanvasTest, PageOutputWritesTheSolutionPage) {
     std::string preview = Path("run.pre");
     ASSERT_TRUE(WriteHtmlOutput(&project, preview.c_str(), true));
     EXPECT_EQ(ReadFile(preview).find("<img"), std::string::npos);
-    EXPECT_EQ(PngSize(Path("run.pre_L0.png")), std::make_pair(121, 61));
+    EXPECT_EQ(PngSize(Path("run.pre_L0.png")), std::make_pair(121 + 2 * 14, 61 + 2 * 18));  // room for its labels
 
     EXPECT_FALSE(WriteHtmlOutput(&project, Path("no/such/dir.html").c_str(), false));
     EXPECT_FALSE(WriteHtmlOutput(nullptr, page.c_str(), false));

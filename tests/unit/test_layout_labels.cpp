@@ -1,0 +1,168 @@
+// The position and size labels of a layout drawing stay inside the picture
+// (HTML) and the page (PDF): their boxes, from each surface's font metrics,
+// are checked as the labels are drawn.
+#include <gd.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "SampleSolution.h"
+#include "ScratchDir.h"
+#include "app/Globals.h"
+#include "render/VoHTMLCanvas.h"
+#include "render/VoPDFCanvas.h"
+
+namespace {
+
+struct TextBox {
+    std::string text;
+    double x0, y0, x1, y1;  // the surface's own coordinates
+    double width, height;   // of the picture or page it lands on
+};
+
+std::string Outside(const std::vector<TextBox>& boxes) {
+    std::string out;
+    const double slack = 0.5;  // pixel rounding
+    for (const TextBox& b : boxes)
+        if (b.x0 < -slack || b.y0 < -slack || b.x1 > b.width + slack || b.y1 > b.height + slack)
+            out += "'" + b.text + "' at " + std::to_string(b.x0) + ".." + std::to_string(b.x1) + " x " +
+                   std::to_string(b.y0) + ".." + std::to_string(b.y1) + " in " + std::to_string(b.width) + " x " +
+                   std::to_string(b.height) + "\n";
+    return out;
+}
+
+// Picture pixels, y down: the small font is 6 x 13; upward text runs from
+// its start up by its length.
+class HtmlBoxes : public VoHTMLCanvas {
+  public:
+    using VoHTMLCanvas::VoHTMLCanvas;
+    std::vector<TextBox> Boxes;
+    int DrawText(double x, double y, const char* text, const VoColor* color, const VoFont* font) override {
+        double px = x + ImageOffsetX, top = ImageOffsetY + DrawHeight - y - 13;
+        Add(text, px, top, px + 6.0 * std::strlen(text), top + 13);
+        return VoHTMLCanvas::DrawText(x, y, text, color, font);
+    }
+    int DrawTextUp(double x, double y, const char* text, const VoColor* color, const VoFont* font) override {
+        double px = x + ImageOffsetX, bottom = ImageOffsetY + DrawHeight - y;
+        Add(text, px, bottom - 6.0 * std::strlen(text), px + 13, bottom);
+        return VoHTMLCanvas::DrawTextUp(x, y, text, color, font);
+    }
+
+  private:
+    void Add(const char* text, double x0, double y0, double x1, double y1) {
+        if (Image == nullptr) return;
+        Boxes.push_back(
+            {text, x0, y0, x1, y1, static_cast<double>(gdImageSX(Image)), static_cast<double>(gdImageSY(Image))});
+    }
+};
+
+// Page points, y up: text from its start by its measured width and height;
+// upward text occupies x .. x + height and y - width .. y.
+class PdfBoxes : public VoPDFCanvas {
+  public:
+    std::vector<TextBox> Boxes;
+    int DrawText(double x, double y, const char* text, const VoColor* color, const VoFont* font) override {
+        double w = 0, h = 0;
+        GetTextSize(text, &w, &h, -1, font);
+        Boxes.push_back({text, x, y, x + w, y + h, PageWidth, PageHeight});
+        return VoPDFCanvas::DrawText(x, y, text, color, font);
+    }
+    int DrawTextUp(double x, double y, const char* text, const VoColor* color, const VoFont* font) override {
+        double w = 0, h = 0;
+        GetTextSize(text, &w, &h, -1, font);
+        Boxes.push_back({text, x, y - w, x + h, y, PageWidth, PageHeight});
+        return VoPDFCanvas::DrawTextUp(x, y, text, color, font);
+    }
+};
+
+struct LayoutLabels : ::testing::Test {
+    ScratchDir scratch{"labels"};
+    CurProject project;
+    void SetUp() override {
+        ResetGlobals();
+        ASSERT_TRUE(scratch.Made());
+        ClearProject(&project);
+        project.OptMode = VO_MODE_CUT;
+        project.OptType = VO_OPT_STRIPE;
+        project.Settings.SawLimits.SawWidth = 4;
+        AddBasePartValues(&project, 1, 2800, 2070, 19, "Birch");
+        AddPartValues(&project, 1, 1186.4, 2055.4, 19, 0, "Birch");
+    }
+    void TearDown() override {
+        FreeProject(&project);
+        ResetGlobals();
+    }
+    // One layout with long positions: a cut along x at 1186.4 from the left
+    // edge, cuts along y at 2055.4 and close to the left edge.
+    void FillLayout(double xl, double yl) {
+        project.BaseParts[0].XL = xl;
+        project.BaseParts[0].YL = yl;
+        VoSolutionLayout* l = sample::Layout(&project, 1, 50);
+        l->BasePartNo = 0;
+        sample::Piece(&project, l, 0, 0, 1186.4, 1186.4, VO_SP_PART, 0);
+        sample::Piece(&project, l, 1190.4, 0, xl - 1190.4, 1186.4, VO_SP_OFFCUT, -1);
+        sample::Cut(&project, l, 0, 1186.4, xl, 1);
+        sample::Cut(&project, l, 1186.4, 0, 1186.4, 0);
+        sample::Cut(&project, l, 2055.4, 0, 1186.4, 0);
+        sample::Cut(&project, l, 2.5, 1190.4, yl - 1190.4, 0);
+        sample::Cut(&project, l, 2055.4, 1190.4, yl - 1190.4, 0);
+    }
+};
+
+TEST_F(LayoutLabels, HtmlPicturesHoldEveryLabel) {
+    struct Case {
+        const char* what;
+        double xl, yl;
+        bool preview;
+    } cases[] = {
+        {"a 2800 x 2070 panel", 2800, 2070, false},
+        {"a tall panel", 2800, 5600, false},
+        {"a wide panel", 12000, 2070, false},
+        {"the preview", 2800, 2070, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreeProject(&project);
+        ClearProject(&project);
+        SetUp();
+        FillLayout(c.xl, c.yl);
+        HtmlBoxes canvas;
+        canvas.Preview = c.preview;
+        ASSERT_TRUE(SetCanvasOutputPath(&canvas, (scratch.Path() + "/p.html").c_str()));
+        canvas.Project = &project;
+        ASSERT_EQ(canvas.Open(), 1);
+        canvas.DrawLayout(&project.SolutionLayouts[0], nullptr, c.preview);
+        canvas.Close();
+        ASSERT_FALSE(canvas.Boxes.empty());
+        EXPECT_EQ(Outside(canvas.Boxes), "");
+        bool position = false;
+        for (const TextBox& b : canvas.Boxes) position = position || b.text == "2055.4";
+        EXPECT_EQ(position, !c.preview);  // the cut labels are there
+        // Pictures of later layouts get their usual border again.
+        EXPECT_EQ(canvas.ImageOffsetX, c.preview ? 0 : VO_HTML_IMAGE_BORDER);
+    }
+}
+
+TEST_F(LayoutLabels, PdfPagesHoldEveryLabel) {
+    for (int paper : {0, 1, 2, 3, 7}) {
+        SCOPED_TRACE("paper " + std::to_string(paper));
+        FreeProject(&project);
+        ClearProject(&project);
+        SetUp();
+        FillLayout(2800, 2070);
+        project.Paper = paper;
+        PdfBoxes canvas;
+        ASSERT_TRUE(SetCanvasOutputPath(&canvas, (scratch.Path() + "/p.pdf").c_str()));
+        canvas.Project = &project;
+        ASSERT_EQ(canvas.Open(), 1);
+        canvas.Boxes.clear();
+        canvas.DrawLayout(&project.SolutionLayouts[0], nullptr, 0);
+        ASSERT_FALSE(canvas.Boxes.empty());
+        EXPECT_EQ(Outside(canvas.Boxes), "");
+        canvas.Close();
+    }
+}
+
+}  // namespace
