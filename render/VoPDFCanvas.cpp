@@ -323,6 +323,9 @@ int VoPDFCanvas::PrintHeading(const char* text, int level) {
     SetFont(nullptr, size);
     CursorY -= size;
     OriginY -= size;
+    // A heading longer than the line ends in "..." at the right margin.
+    std::string shortened;
+    if (text != nullptr) text = Shortened(text, PageWidth - MarginRight - CursorX, &shortened);
     PrintText(text, &Colors[VO_COLOR_BLACK], &Font);
     CursorY -= size;
     OriginY -= size;
@@ -332,11 +335,11 @@ int VoPDFCanvas::PrintHeading(const char* text, int level) {
     return 1;
 }
 
-int VoPDFCanvas::AddTextCell(const char* text, bool) { return AddCell(&Table, text); }
+int VoPDFCanvas::AddTextCell(const char* text, bool) { return AddCell(&Table, text, true); }
 
 int VoPDFCanvas::AddLabelTextCell(const char* label, const char* text, bool) {
     AddCell(&Table, label);
-    return AddCell(&Table, text);
+    return AddCell(&Table, text, true);
 }
 
 int VoPDFCanvas::AddLabelValueCell(const char* label, double value, bool) {
@@ -371,11 +374,19 @@ void VoPDFCanvas::EndTable(bool newRow) {
     int rows = Table.UsedRows();
     int columns = Table.WidestRow < VO_TABLE_CELLS ? Table.WidestRow : VO_TABLE_CELLS;
     const VoColor* black = &Colors[VO_COLOR_BLACK];
+    // A table wider than the page shortens its text columns to fit.
+    double widths[VO_TABLE_CELLS];
+    FitColumns(&Table, columns, PageWidth - MarginRight - OriginX, widths);
+    std::string shortened;
     for (int i = 0; i < rows; i++) {
         double x = OriginX;
         for (int j = 0; j < columns; j++) {
-            if (Table.Cells[i][j] != nullptr) DrawText(x, OriginY, Table.Cells[i][j], black, &Font);
-            x += VO_TABLE_CELL_SPACING + Table.ColumnWidths[j];
+            if (const char* cell = Table.Cells[i][j]) {
+                if (Table.TextCells[i][j] && widths[j] < Table.ColumnWidths[j])
+                    cell = Shortened(cell, widths[j], &shortened);
+                DrawText(x, OriginY, cell, black, &Font);
+            }
+            x += VO_TABLE_CELL_SPACING + widths[j];
         }
         OriginY -= VO_TABLE_CELL_SPACING + f;
         if (!(OriginY > MarginBottom)) NewPage();
@@ -384,6 +395,23 @@ void VoPDFCanvas::EndTable(bool newRow) {
     CursorX = OriginX;
     CursorY = OriginY;
     if (newRow) NewRow(true, false);
+}
+
+const char* VoPDFCanvas::Shortened(const char* text, double width, std::string* out) {
+    double w = 0;
+    GetTextSize(text, &w, nullptr, -1, nullptr);
+    if (w <= width) return text;
+    // The longest start of the text that fits with "..." after it.
+    size_t n = std::strlen(text);
+    while (n > 0) {
+        --n;
+        *out = std::string(text, n) + "...";
+        w = 0;
+        GetTextSize(out->c_str(), &w, nullptr, -1, nullptr);
+        if (w <= width) break;
+    }
+    if (n == 0) *out = "...";
+    return out->c_str();
 }
 
 int VoPDFCanvas::BeginLayoutImage() { return SetFont(nullptr, 8); }

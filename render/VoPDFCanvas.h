@@ -2,6 +2,8 @@
 // its tables through.
 #pragma once
 
+#include <string>
+
 #include <hpdf.h>
 
 #include "render/VoCanvas.h"
@@ -32,6 +34,9 @@ class VoTable {
     VoCanvas* Canvas;  // measures the cells; may be null
     char* Cells[VO_TABLE_ROWS][VO_TABLE_CELLS];
     double ColumnWidths[VO_TABLE_CELLS];
+    // Cells that hold a text (not a number, not a label): the only cells a
+    // table too wide for the page shortens.
+    bool TextCells[VO_TABLE_ROWS][VO_TABLE_CELLS];
 
     // Rows that hold cells (0 to 1000).
     int UsedRows() const;
@@ -40,8 +45,13 @@ class VoTable {
 };
 
 // The cell store. AddCell: 1 when the text was stored, 0 when refused (no
-// text, table full, no memory).
-int AddCell(VoTable* table, const char* text);
+// text, table full, no memory). isText: a text cell (not a number or label).
+int AddCell(VoTable* table, const char* text, bool isText = false);
+// The widths the columns get when the table must fit into width: columns
+// are cut down, the widest first, until the table fits, but never below
+// their widest number or label, nor below a short heading in the first row
+// of a table of several rows; only text cells give way.
+void FitColumns(const VoTable* table, int columns, double width, double out[VO_TABLE_CELLS]);
 // Frees every cell text and empties the table.
 void ClearCells(VoTable* table);
 
@@ -114,6 +124,9 @@ class VoPDFCanvas : public VoCanvas {
     void CirclePath(double cx, double cy, double radius);
     void WriteFooter();
     void EndTable(bool newRow);
+    // text, or its longest start followed by "..." that fits into width
+    // (kept in out).
+    const char* Shortened(const char* text, double width, std::string* out);
     double CurrentFontSize;
     double PathX;  // pen position of MoveTo/LineTo
     double PathY;

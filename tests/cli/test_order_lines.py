@@ -156,6 +156,42 @@ class Console(clitest.CliTest):
                 self.assertIn("part[1] 400.00 x 400.00 Birch  --> Diff 7", r.out)
 
 
+class Tables(clitest.CliTest):
+    def test_tables_with_long_texts_fit_the_page(self):
+        glass = "Float glass 6mm clear tempered"
+        name = "A long project name for the glazier Smith and Daughters of Springfield, kitchen windows"
+        self.write("g.opt", "Pellom\nProjectName\t%s\nSawWidth\t4\nTimeLimit\t1\nLanguage\ten\n\nPanels\n"
+                   "No\tCount\tMaterial\tXL\tYL\tZL\tInformation\tComment\n"
+                   "1\t5\t%s\t2800\t2070\t6\tStock from the north rack, second shelf\tOrdered in March\n\n"
+                   "Parts\nNo\tCount\tMaterial\tTurnable\tXL\tYL\tZL\tInformation\tComment\n"
+                   "1\t2\t%s\tN\t1186.4\t803.2\t6\tWindow pane left door, polished edges\t"
+                   "Customer wants the edges polished and the corners rounded\n" % (name, glass, glass))
+        for paper in ("0", "1"):
+            with self.subTest(paper=paper):
+                text = self.write_and_read("g.opt", paper)
+                page1 = text.split("\f")[0]
+                header = [l for l in page1.splitlines() if l.startswith("No ")][0]
+                self.assertIn("Prod.", header)
+                self.assertIn("Rest", header)
+                row = [l for l in page1.splitlines() if l.startswith("#1 ")][0]
+                # Number columns whole, texts shortened with "...".
+                self.assertIn("1186.4", row)
+                self.assertIn("803.2", row)
+                self.assertTrue(row.rstrip().endswith("0"), row)  # the Rest column
+                if paper == "0":
+                    self.assertIn("...", row)
+                # The layout header keeps its offcut figure.
+                self.assertRegex(text, r"Offcut \d+\.\d\d %")
+
+    def write_and_read(self, name, paper):
+        with open(self.path(name), encoding="latin-1") as f:
+            text = f.read()
+        self.write("p.opt", text.replace("Language\ten\n", "Language\ten\nPaper\t%s\n" % paper))
+        r = self.run_pellom("-pdf", "-stripe", "p.opt")
+        self.assertEqual(r.returncode, 0, r.out)
+        return pdf_text(self.path("p.pdf"))
+
+
 class TurnFlag(clitest.CliTest):
     def test_turn_cells_on_a_part_that_fits_only_turned(self):
         # 400 x 800 fits on a 1000 x 500 panel only turned.

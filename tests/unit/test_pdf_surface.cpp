@@ -196,3 +196,45 @@ TEST_F(PdfSurfaceFixture, FullTableIsPrintedWithoutOverrun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextTableFit, TextColumnsGiveWayNumbersAndHeadingsNever) {
+    RecordingCanvas canvas;  // 5 units per character
+    VoTable table(&canvas);
+    const std::string longText(40, 'm');
+    for (const char* cell : {"No", "Material", "Length"}) AddCell(&table, cell, true);
+    table.NextRow();
+    AddCell(&table, "#1", true);
+    AddCell(&table, longText.c_str(), true);
+    AddCell(&table, "1186.4");
+    table.NextRow();
+    AddCell(&table, "#2", true);
+    AddCell(&table, "oak", true);
+    AddCell(&table, "123456789012");
+    struct Case {
+        double width;
+        double columns[3];
+    } cases[] = {
+        {1000, {10, 200, 60}},  // fits: nothing changes
+        {280, {10, 200, 60}},   // exactly fits (spacing 2 x 5)
+        {150, {10, 70, 60}},    // the text column gives way
+        {50, {10, 40, 60}},     // not below its heading; numbers whole
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("width " + std::to_string(c.width));
+        double widths[VO_TABLE_CELLS];
+        FitColumns(&table, 3, c.width, widths);
+        for (int j = 0; j < 3; j++) EXPECT_NEAR(widths[j], c.columns[j], 1e-6) << "column " << j;
+    }
+    // A one-row table (a layout heading) shortens its long texts as well.
+    VoTable heading(&canvas);
+    AddCell(&heading, longText.c_str(), true);
+    AddCell(&heading, "Offcut 14.72 %", true);
+    double widths[VO_TABLE_CELLS];
+    FitColumns(&heading, 2, 150, widths);
+    EXPECT_NEAR(widths[0], 150 - 5 - 70, 1e-6);
+    EXPECT_NEAR(widths[1], 70, 1e-6);
+}
+
+}  // namespace
