@@ -1,5 +1,7 @@
 #include "pallet/HomogenExact.h"
 
+#include "pallet/LayerTable.h"
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -291,6 +293,7 @@ int VoOptHomogenExact::Optimize(CurProject* project) {
     }
     lay.PartCount = ppl;
     SetLayoutAreas(p, &lay);
+    ComputeLayoutBounds(p, &lay);
 
     HomogenLayerFigures(p, ppl, &Result);
     Result.PartsPerLayer = ppl;

@@ -1,11 +1,13 @@
 #include "pallet/LayerStability.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <utility>
 #include <vector>
 
 #include "pallet/LayerTable.h"
+#include "pallet/MixedLayerPatterns.h"
 
 namespace {
 
@@ -81,10 +83,82 @@ bool TryExchange(CurProject* project, int palletA, int lower, int palletB, int c
     return true;
 }
 
-// The re-lay of an unstable homogeneous upper layer within the area the
-// lower layer carries; boxes that no longer fit go to another pallet.
-// Not part of this build yet: the layer stays as it is.
-void RelayHomogenLayer(CurProject*, int, int) {}
+// Appends boxes (laid from the corner) as the boxes of layer entry layout,
+// of box type type, and gives the layer all its figures: height, areas,
+// usage, bound rectangles and the homogeneous mark.
+void WriteLayerBoxes(CurProject* project, int layout, const std::vector<VoSolutionPart>& boxes, int type,
+                     double height) {
+    VoSolutionLayout& l = project->SolutionLayouts[layout];
+    l.PartNo = static_cast<int>(project->SolutionPartCount);
+    l.PartCount = 0;
+    l.PartArea = 0;
+    for (VoSolutionPart b : boxes) {
+        b.PartIndex = type;
+        b.LayoutNo = layout;
+        b.ZL = height;
+        project->SolutionParts = static_cast<VoSolutionPart*>(VoGrowArray(
+            project->SolutionParts, project->SolutionPartCount, &project->SolutionPartSize, sizeof(VoSolutionPart)));
+        project->SolutionParts[project->SolutionPartCount++] = b;
+        l.PartCount++;
+        l.PartArea += b.XL * b.YL;
+    }
+    VoSolutionLayout& layer = project->SolutionLayouts[layout];
+    layer.LayerHeight = height;
+    layer.HomogenLayer = 2;
+    if (layer.BasePartNo >= 0 && static_cast<unsigned>(layer.BasePartNo) < project->BasePartCount) {
+        const VoPart& pallet = project->BaseParts[layer.BasePartNo];
+        layer.BasePartArea = pallet.XL * pallet.YL;
+    }
+    layer.Usage = layer.BasePartArea > 0 ? std::floor(layer.PartArea / layer.BasePartArea * 10000 + 0.5) * 0.01 : 0;
+    ComputeLayerBounds(project, layout);
+}
+
+// The box type of a layer: that of its first box, -1 when it has none.
+int LayerBoxType(const CurProject* project, const VoSolutionLayout& l) {
+    if (l.PartCount <= 0 || l.PartNo < 0 || static_cast<unsigned>(l.PartNo) >= project->SolutionPartCount) return -1;
+    int t = project->SolutionParts[l.PartNo].PartIndex;
+    return t >= 0 && static_cast<unsigned>(t) < project->PartCount ? t : -1;
+}
+
+// Lays an unstable homogeneous upper layer out again within the area the
+// lower layer carries; boxes that no longer fit go to a new layer on
+// another pallet (or are missing when none takes them).
+void RelayHomogenLayer(CurProject* project, int pallet, int lower) {
+    const int upper = lower + 1;
+    const VoSolutionLayout low = project->SolutionLayouts[lower];
+    const VoSolutionLayout up = project->SolutionLayouts[upper];
+    std::printf("homogenous layout found => recalc() parts=%d\n", up.PartCount);
+    int type = LayerBoxType(project, up);
+    if (type < 0) return;
+    VoPart box = project->Parts[type];
+    std::printf("recalc() pallet %g x %g parts %g x %g index=%d (%d) \n", low.InnerXL, low.InnerYL, box.XL, box.YL,
+                upper, type);
+    std::vector<VoSolutionPart> boxes;
+    int fresh = LayBlock(low.InnerXL, low.InnerYL, box, up.PartCount, &boxes, nullptr);
+    const double height = up.LayerHeight > 0 ? up.LayerHeight : box.ZL;
+    if (fresh == up.PartCount) {
+        std::printf("homogenous layout fits again : layer=%d new count=%d count=%d \n", upper, fresh, up.PartCount);
+        WriteLayerBoxes(project, upper, boxes, type, height);
+        return;
+    }
+    std::printf("homogenous layout does not fit again : layer=%d new count=%d count=%d \n", upper, fresh, up.PartCount);
+    WriteLayerBoxes(project, upper, boxes, type, height);
+    const long left = static_cast<long>(up.PartCount - fresh) * up.LayoutCount * project->SolutionPallets[pallet].Count;
+    std::printf("create new layer with %ld parts: height=%g \n", left, box.ZL);
+    for (unsigned q = 0; q < project->SolutionPalletCount; q++) {
+        const VoSolutionPallet& pl = project->SolutionPallets[q];
+        double sheet = 0;
+        if (pl.BasePartNo >= 0 && static_cast<unsigned>(pl.BasePartNo) < project->BasePartCount)
+            sheet = project->BaseParts[pl.BasePartNo].SheetHeight;
+        std::printf("pallet [%u] CurLoadHeight=%g sheet=%g \n", q, PalletLoadHeight(project, static_cast<int>(q)),
+                    sheet);
+    }
+    if (left <= 0 || left > INT_MAX) return;
+    box.Count = box.RemainingCount = static_cast<int>(left);
+    box.SortIndex2 = type;
+    int taken = AddLayerToPallet(project, &box);
+    if (taken >= 0) std::printf("found pallet %d with space \n", taken);
+}
 
 }  // namespace
 
@@ -122,7 +196,52 @@ int FindHomogenLayer(CurProject* project, int pallet, int lower, VoBoundRect upp
     return 0;
 }
 
-int AddLayerToPallet(CurProject*, const VoPart*) { return -1; }
+int AddLayerToPallet(CurProject* project, const VoPart* box) {
+    if (project == nullptr || box == nullptr || box->Count <= 0) return -1;
+    for (unsigned q = 0; q < project->SolutionPalletCount; q++) {
+        const VoSolutionPallet pl = project->SolutionPallets[q];
+        if (pl.Count != 1 || !ValidRun(project, pl) || pl.BasePartNo < 0 ||
+            static_cast<unsigned>(pl.BasePartNo) >= project->BasePartCount)
+            continue;
+        const VoPart& type = project->BaseParts[pl.BasePartNo];
+        const double load = PalletLoadHeight(project, static_cast<int>(q));
+        const double rest = type.MaxHeight - load;
+        const double sheet = std::isfinite(type.SheetHeight) && type.SheetHeight > 0 ? type.SheetHeight : 0;
+        if (!(rest > box->ZL + sheet)) continue;
+        std::printf("found pallet [%u] CurLoadHeight=%g rest height=%g \n", q, load, rest);
+        std::vector<VoSolutionPart> boxes;
+        if (LayBlock(type.XL, type.YL, *box, box->Count, &boxes, nullptr) != box->Count) continue;
+        // The new layer's bound rectangles, from its boxes.
+        double outerXL = 0, outerYL = 0, innerXL = 0, innerYL = 0;
+        HomogenBlock(type.XL, type.YL, *box, box->Count, &outerXL, &outerYL, &innerXL, &innerYL);
+        const int end = pl.LayoutNo + pl.LayoutCount;
+        for (int k = pl.LayoutNo; k < end; k++) {
+            const VoSolutionLayout& layer = project->SolutionLayouts[k];
+            if (!StandsOn({outerXL, outerYL}, Inner(layer))) continue;
+            if (k + 1 < end && !StandsOn(Outer(project->SolutionLayouts[k + 1]), {innerXL, innerYL})) continue;
+            std::printf(" fitting layer=%d in pallet%u\n", k, q);
+            int added = AddLayer(project, static_cast<int>(q));
+            if (added < 0) return static_cast<int>(q);
+            // Directly above the accepting layer: the entries above it move up.
+            VoSolutionLayout fresh = project->SolutionLayouts[added];
+            for (int i = added; i > k + 1; i--) project->SolutionLayouts[i] = project->SolutionLayouts[i - 1];
+            for (unsigned s = 0; s < project->SolutionPartCount; s++) {
+                int& no = project->SolutionParts[s].LayoutNo;
+                if (no > k && no < added) no++;
+            }
+            const int at = k + 1;
+            project->SolutionLayouts[at] = fresh;
+            std::printf(" new layer=%d in pallet%u\n", at, q);
+            VoSolutionLayout& l = project->SolutionLayouts[at];
+            l.No = at;
+            l.LayoutCount = 1;
+            l.BasePartNo = pl.BasePartNo;
+            WriteLayerBoxes(project, at, boxes, box->SortIndex2, box->ZL);
+            return static_cast<int>(q);
+        }
+    }
+    return -1;
+}
 
 int CheckLayerStability(CurProject* project) {
     if (project == nullptr) return 0;

@@ -163,7 +163,12 @@ int DeleteLayer(CurProject* project, int pallet, int layer) {
 
 void ComputeLayerBounds(CurProject* project, int layout) {
     if (project == nullptr || layout < 0 || static_cast<unsigned>(layout) >= project->SolutionLayoutCount) return;
-    VoSolutionLayout& l = project->SolutionLayouts[layout];
+    ComputeLayoutBounds(project, &project->SolutionLayouts[layout]);
+}
+
+void ComputeLayoutBounds(const CurProject* project, VoSolutionLayout* layout) {
+    if (project == nullptr || layout == nullptr) return;
+    VoSolutionLayout& l = *layout;
     l.OuterXL = l.OuterYL = l.InnerXL = l.InnerYL = 0;
     if (l.PartNo < 0 || l.PartCount <= 0 ||
         static_cast<unsigned>(l.PartNo) + static_cast<unsigned>(l.PartCount) > project->SolutionPartCount)

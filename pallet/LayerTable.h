@@ -29,3 +29,6 @@ int DeleteLayer(CurProject* project, int pallet, int layer);
 // layers of a pallet are centred on their extents, an upper layer whose
 // outer sizes fit in the lower layer's inner sizes stands on it.
 void ComputeLayerBounds(CurProject* project, int layout);
+// The same for a layout record given by pointer (its boxes in the project's
+// SolutionParts), also one outside the project's layout array.
+void ComputeLayoutBounds(const CurProject* project, VoSolutionLayout* layout);

@@ -11,6 +11,8 @@
 #include "opt/PalletSolution.h"
 #include "opt/VoOpt.h"
 #include "pallet/HomogenExact.h"
+#include "pallet/LayerTable.h"
+#include "pallet/MixedPallets.h"
 #include "pallet/RectHomogen.h"
 #include "platform/Output.h"
 
@@ -249,6 +251,7 @@ int LoadHomogen(CurProject* p, int* boxesOut, Why* why) {
         }
         p->SolutionLayouts[p->SolutionLayoutCount++] = lay;
         SetLayoutAreas(p, &p->SolutionLayouts[index]);
+        ComputeLayerBounds(p, index);
     }
     release();
     VoOpt plain;

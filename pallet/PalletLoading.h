@@ -20,8 +20,3 @@ int OptimizePalletHomogen(CurProject* project, int* boxesOut);
 // the width (the last two only for boxes that may lie on either side), and
 // keeps the run with the most boxes. 0 when one run succeeded.
 int OptimizePallet3D(CurProject* project);
-
-// Several box types on one pallet type: mixed layers and stacking.
-int Opt2DMixed(CurProject* project);
-// Several box types and several pallet types: the best pallet type.
-int OptimizeBestPallet(CurProject* project);

@@ -1,5 +1,7 @@
 #include "pallet/RectHomogen.h"
 
+#include "pallet/LayerTable.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -261,6 +263,7 @@ void WriteHomogenLayout(VoOpt* opt, int kind, VoSolutionLayout* layout) {
     layout->PartCount = static_cast<int>(p->SolutionPartCount - first);
     layout->LayerHeight = part->ZL;
     layout->HomogenLayer = VO_HOMOGEN_LAYER_MARK;
+    ComputeLayoutBounds(p, layout);
     PrintMissingParts(opt);
 }
 

@@ -110,12 +110,27 @@ class PalletRuns(clitest.CliTest):
                 self.assertEqual(r.project["Status"], status)
                 self.assertEqual(r.pallets, [])
 
-    def test_several_box_types_are_not_built(self):
-        text = pallet_project("9", PALLET, BOX) + "0\t300\t200\t100\tN\tN\n"
+    def test_several_box_types_share_pallets(self):
+        # 25 boxes 400 x 300 x 250 and 10 boxes 600 x 400 x 200: one pallet
+        # of four layer kinds, every box in one layer.
+        text = pallet_project("9", (1200, 800, 150, 1800), (25, 400, 300, 250, "N", "N"))
+        text += "10\t600\t400\t200\tN\tN\n"
         self.write("m.opt", text)
-        r = self.run_pellom("-xml", "m.opt")
-        self.assertEqual(r.returncode, 1)
-        self.assertIn("Mixed pallet loading is not part of this build\n", r.out)
+        r = self.run_pellom("-xml", "-pdf", "m.opt")
+        self.assertEqual(r.returncode, 0, r.out)
+        self.assertIn("2DMixedOpt: ZL=250.00 \n", r.out)
+        with open(self.path("m.xml"), encoding="latin-1") as f:
+            xml = f.read()
+        pallets = elements(xml, "SolutionPallet")
+        layouts = elements(xml, "SolutionLayout")
+        boxes = elements(xml, "SolutionPart")
+        self.assertEqual(len(pallets), 1)
+        self.assertEqual(pallets[0]["LayoutCount"], "4")
+        self.assertAlmostEqual(float(pallets[0]["VolumeUsage"]), 77.6515, places=3)
+        self.assertEqual(len(layouts), 4)
+        self.assertEqual(sum(int(l["PartCount"]) for l in layouts), len(boxes))
+        self.assertEqual(sum(int(l["PartCount"]) * int(l["LayoutCount"]) for l in layouts), 35)
+        self.assertEqual(sorted(p["Required"] for p in elements(xml, "Part")), ["10", "25"])
 
 
 if __name__ == "__main__":

@@ -59,6 +59,73 @@ bool StandsAllowed(const Checker& c, const VoPart& box, const VoSolutionPart& s)
     return false;
 }
 
+// Area of the part of rectangle (x, y, xl, yl) that boxes cover; the boxes
+// of one layer do not overlap, so the sum of their intersections is it.
+double CoveredArea(const CurProject* p, const VoSolutionLayout& l, double x, double y, double xl, double yl) {
+    double area = 0;
+    for (int k = l.PartNo; k < l.PartNo + l.PartCount; k++) {
+        const VoSolutionPart& s = p->SolutionParts[k];
+        double w = std::min(x + xl, s.X + s.XL) - std::max(x, s.X);
+        double h = std::min(y + yl, s.Y + s.YL) - std::max(y, s.Y);
+        if (w > 0 && h > 0) area += w * h;
+    }
+    return area;
+}
+
+// The extent of a layer's boxes.
+struct Extent {
+    double X0, Y0, X1, Y1;
+};
+
+Extent LayerExtent(const CurProject* p, const VoSolutionLayout& l) {
+    Extent e{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    for (int k = l.PartNo; k < l.PartNo + l.PartCount; k++) {
+        const VoSolutionPart& s = p->SolutionParts[k];
+        e.X0 = std::min(e.X0, s.X);
+        e.Y0 = std::min(e.Y0, s.Y);
+        e.X1 = std::max(e.X1, s.X + s.XL);
+        e.Y1 = std::max(e.Y1, s.Y + s.YL);
+    }
+    return e;
+}
+
+// The bound rectangles of a layer against its boxes: outer is their extent,
+// inner lies centred in it and is covered without a gap.
+void CheckBounds(Checker& c, int index, const VoSolutionLayout& l) {
+    if (l.PartCount <= 0) return;
+    const Extent e = LayerExtent(c.p, l);
+    if (!c.Near(l.OuterXL, e.X1 - e.X0) || !c.Near(l.OuterYL, e.Y1 - e.Y0))
+        c.Fail("layer %d: outer rectangle %g x %g, its boxes span %g x %g", index, l.OuterXL, l.OuterYL, e.X1 - e.X0,
+               e.Y1 - e.Y0);
+    if (!c.AtMost(l.InnerXL, l.OuterXL) || !c.AtMost(l.InnerYL, l.OuterYL) || l.InnerXL < 0 || l.InnerYL < 0) {
+        c.Fail("layer %d: inner rectangle %g x %g beyond the outer %g x %g", index, l.InnerXL, l.InnerYL, l.OuterXL,
+               l.OuterYL);
+        return;
+    }
+    const double cx = (e.X0 + e.X1) / 2, cy = (e.Y0 + e.Y1) / 2;
+    const double area = l.InnerXL * l.InnerYL;
+    const double covered = CoveredArea(c.p, l, cx - l.InnerXL / 2, cy - l.InnerYL / 2, l.InnerXL, l.InnerYL);
+    if (!c.Near(covered, area))
+        c.Fail("layer %d: inner rectangle %g x %g is covered only by %g of %g", index, l.InnerXL, l.InnerYL, covered,
+               area);
+}
+
+// An upper layer that fits the lower one's inner rectangle must stand on
+// its boxes: every upper box lies on boxes of the lower layer all over.
+void CheckStanding(Checker& c, int lower, int upper) {
+    const VoSolutionLayout& lo = c.p->SolutionLayouts[lower];
+    const VoSolutionLayout& up = c.p->SolutionLayouts[upper];
+    if (lo.PartCount <= 0 || up.PartCount <= 0) return;
+    if (!c.AtMost(up.OuterXL, lo.InnerXL) || !c.AtMost(up.OuterYL, lo.InnerYL)) return;  // left unstable
+    for (int k = up.PartNo; k < up.PartNo + up.PartCount; k++) {
+        const VoSolutionPart& s = c.p->SolutionParts[k];
+        double covered = CoveredArea(c.p, lo, s.X, s.Y, s.XL, s.YL);
+        if (!c.Near(covered, s.XL * s.YL))
+            c.Fail("layer %d: box %d at %g, %g stands on only %g of %g of layer %d", upper, k, s.X, s.Y, covered,
+                   s.XL * s.YL, lower);
+    }
+}
+
 bool LayoutRangeOk(const CurProject* p, const VoSolutionLayout& l) {
     return l.PartNo >= 0 && l.PartCount >= 0 &&
            static_cast<long long>(l.PartNo) + l.PartCount <= static_cast<long long>(p->SolutionPartCount);
@@ -80,6 +147,7 @@ std::vector<std::string> CheckPalletSolution(const CurProject* project, const Pa
     if (!c.out.empty()) return c.out;
 
     std::vector<long long> produced(p->PartCount, 0);
+    std::vector<int> layerOwners(p->SolutionLayoutCount, 0), boxOwners(p->SolutionPartCount, 0);
     for (unsigned pi = 0; pi < p->SolutionPalletCount; pi++) {
         const VoSolutionPallet& pal = p->SolutionPallets[pi];
         if (pal.BasePartNo < 0 || static_cast<unsigned>(pal.BasePartNo) >= p->BasePartCount) {
@@ -156,6 +224,16 @@ std::vector<std::string> CheckPalletSolution(const CurProject* project, const Pa
                     }
             }
         }
+        if (!threeD)
+            for (int l = pal.LayoutNo; l < pal.LayoutNo + pal.LayoutCount; l++) {
+                if (!LayoutRangeOk(p, p->SolutionLayouts[l])) continue;
+                if (++layerOwners[l] > 1) c.Fail("layer %d: in more than one pallet", l);
+                const VoSolutionLayout& lay = p->SolutionLayouts[l];
+                for (int k = lay.PartNo; k < lay.PartNo + lay.PartCount; k++)
+                    if (++boxOwners[k] > 1) c.Fail("box %d: in more than one layer", k);
+                CheckBounds(c, l, lay);
+                if (l > pal.LayoutNo && LayoutRangeOk(p, p->SolutionLayouts[l - 1])) CheckStanding(c, l - 1, l);
+            }
         if (threeD) {
             std::sort(all.begin(), all.end(),
                       [](const VoSolutionPart* a, const VoSolutionPart* b) { return a->X < b->X; });
@@ -206,8 +284,15 @@ std::vector<std::string> CheckPalletSolution(const CurProject* project, const Pa
         if (box.Required < 0) c.Fail("box type %u: Required %d", i, box.Required);
         if (p->PartCount > 1 && box.Count > 0 && box.Required > box.Count)
             c.Fail("box type %u: Required %d above its Count %d", i, box.Required, box.Count);
-        if (box.Required > produced[i] && p->PartCount > 1)
+        if (box.Required != produced[i] && p->PartCount > 1)
             c.Fail("box type %u: Required %d, the pallets hold %lld", i, box.Required, produced[i]);
+    }
+    // Layered pallets: every layer and every box belongs to a pallet.
+    if (!threeD && p->SolutionPalletCount > 0) {
+        for (unsigned l = 0; l < p->SolutionLayoutCount; l++)
+            if (layerOwners[l] == 0) c.Fail("layer %u: in no pallet", l);
+        for (unsigned k = 0; k < p->SolutionPartCount; k++)
+            if (boxOwners[k] == 0) c.Fail("box %u: in no layer", k);
     }
     return c.out;
 }

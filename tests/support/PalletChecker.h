@@ -29,5 +29,13 @@ struct PalletCheckOptions {
 //   project's totals agree with its boxes; with one box type the pallets are
 //   ceil(Count / boxes per pallet) (1 for Count 0) up to the pallet type's
 //   Count, Required is what they hold of the order (all boxes for Count 0),
-//   the pallet type's Required the pallets, MissingPartCount the rest.
+//   the pallet type's Required the pallets, MissingPartCount the rest; with
+//   several box types, each type's Required is what all pallets hold of it
+//   (Count x its boxes in the layers), at most its Count;
+// - layered pallets: every layer belongs to one pallet and every box to one
+//   layer; each layer's outer rectangle is the extent of its boxes, its
+//   inner rectangle lies centred in it, covered by boxes without a gap; and
+//   where an upper layer fits the inner rectangle of the one below (the
+//   loader counts it as stable), each of its boxes stands on boxes of the
+//   lower layer all over (layers centred on the pallet).
 std::vector<std::string> CheckPalletSolution(const CurProject* project, const PalletCheckOptions& options = {});

@@ -16,6 +16,7 @@
 #include "SolutionChecker.h"
 #include "opt/PalletSolution.h"
 #include "pallet/HomogenExact.h"
+#include "pallet/LayerTable.h"
 #include "pallet/PalletLoading.h"
 #include "pallet/RectHomogen.h"
 
@@ -101,6 +102,8 @@ int LayPattern(CurProject* p, int count, int mode, VoSolutionLayout* layout, dou
     p->Parts[0].Count = count;
     int n = CalcHomogenPattern(&opt, &rect, &p->Parts[0], &p->SolutionLayouts[0]);
     *layout = p->SolutionLayouts[0];
+    // The block routine lays boxes only; the layer writers add the bounds.
+    ComputeLayerBounds(p, 0);
     WritePalletSolution(&opt, p, static_cast<int>(p->SolutionPartCount), 1);
     return n;
 }

@@ -155,4 +155,87 @@ TEST_F(Stability, MergeWithACopyOfTheUpperLayerKeepsEveryBox) {
     EXPECT_EQ(Boxes(0), before0);
 }
 
+// A homogeneous upper layer of 12 boxes 300 x 200 x 100, three times, on a
+// lower layer that carries only 1000 x 600 (10 of them, turned): the upper
+// layer keeps 10, and the 6 left over go to a new layer of their own.
+class Relay : public Stability {
+  protected:
+    void Build(double maxHeight) {
+        p.BaseParts[0].MaxHeight = maxHeight;
+        p.BaseParts[0].SheetHeight = 0;
+        VoPart box{};
+        box.Count = 100;
+        box.XL = 300;
+        box.YL = 200;
+        box.ZL = 100;
+        box.Turnable = 1;
+        AddPart(&p, &box, false);
+        // lower (1x, 200 high), upper (3x, 12 boxes), a small top layer.
+        Pallet({{1, 200, 1000, 600, 1200, 800, 0, 0},
+                {3, 100, 1200, 800, 1200, 800, 0, 12},
+                {1, 50, 200, 200, 200, 200, 0, 0}});
+        for (int i = 0; i < 12; i++) {
+            VO_DYNAMIC_ARRAY_CHECK_SIZE(p.SolutionParts, p.SolutionPartCount, p.SolutionPartSize, VoSolutionPart, 1);
+            VoSolutionPart& b = p.SolutionParts[p.SolutionPartCount++];
+            b = {};
+            b.X = (i % 4) * 300;
+            b.Y = (i / 4) * 200;
+            b.XL = 300;
+            b.YL = 200;
+            b.ZL = 100;
+            b.Type = VO_SP_PART;
+            b.PartIndex = 0;
+            b.LayoutNo = 1;
+        }
+        p.SolutionLayouts[1].PartNo = 0;
+        p.SolutionLayouts[1].HomogenLayer = 2;
+    }
+    // Boxes of box type 0 in all layers, as loaded.
+    long LoadedBoxes() const {
+        long n = 0;
+        const VoSolutionPallet& pl = p.SolutionPallets[0];
+        for (int l = pl.LayoutNo; l < pl.LayoutNo + pl.LayoutCount; l++) {
+            const VoSolutionLayout& x = p.SolutionLayouts[l];
+            for (int k = x.PartNo; k < x.PartNo + x.PartCount; k++)
+                if (p.SolutionParts[k].PartIndex == 0) n += x.LayoutCount;
+        }
+        return n;
+    }
+};
+
+TEST_F(Relay, LeftOverBoxesGoToANewLayerAboveTheAcceptingLayer) {
+    Build(1800);
+    EXPECT_EQ(LoadedBoxes(), 36);
+    std::string out = Check();
+    EXPECT_NE(out.find("homogenous layout does not fit again : layer=1 new count=10 count=12"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("create new layer with 6 parts"), std::string::npos) << out;
+    EXPECT_NE(out.find(" fitting layer=1 in pallet0"), std::string::npos) << out;
+    ASSERT_EQ(p.SolutionPallets[0].LayoutCount, 4);
+    EXPECT_EQ(p.SolutionLayouts[1].PartCount, 10);
+    EXPECT_EQ(p.SolutionLayouts[2].PartCount, 6) << "inserted directly above the accepting layer";
+    EXPECT_EQ(p.SolutionLayouts[2].LayoutCount, 1);
+    EXPECT_EQ(p.SolutionLayouts[2].LayerHeight, 100);
+    EXPECT_EQ(p.SolutionLayouts[2].HomogenLayer, 2);
+    EXPECT_GT(p.SolutionLayouts[2].Usage, 0);
+    EXPECT_EQ(p.SolutionLayouts[3].LayerHeight, 50) << "the top layer moved up";
+    EXPECT_EQ(LoadedBoxes(), 36) << "no box lost";
+    // Every pair now stands.
+    for (int l = 1; l < 4; l++) {
+        const VoSolutionLayout& lo = p.SolutionLayouts[l - 1];
+        const VoSolutionLayout& up = p.SolutionLayouts[l];
+        EXPECT_TRUE(StandsOn({up.OuterXL, up.OuterYL}, {lo.InnerXL, lo.InnerYL})) << "layer " << l;
+    }
+}
+
+TEST_F(Relay, NoRoomWhenTheRestEqualsTheBoxHeight) {
+    // Load height 150 + 200 + 300 + 50 = 700: a rest of exactly 100.
+    Build(800);
+    std::string out = Check();
+    EXPECT_NE(out.find("create new layer with 6 parts"), std::string::npos) << out;
+    EXPECT_EQ(out.find("fitting layer"), std::string::npos) << out;
+    EXPECT_EQ(p.SolutionPallets[0].LayoutCount, 3);
+    EXPECT_EQ(LoadedBoxes(), 30) << "the 6 left over are not loaded";
+}
+
 }  // namespace
