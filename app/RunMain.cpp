@@ -265,7 +265,10 @@ int RunMain(int argc, char** argv, VoPrintFn printFn, VoProgressFn progressFn) {
         if (ImportArgument(&project, arg)) {
             VO_VERBOSE("Inputfile: %s \n", arg);
             if (CExport) {
+                // The writer answers 1 in every case; a failed file shows in the count.
+                unsigned failures = OutputFailureCount();
                 WriteCCase(&project);
+                if (OutputFailureCount() != failures) failed = true;
             } else {
                 if (!RunProject(&project)) failed = true;
                 if (cmd.Mail) MailStep(&project);

@@ -41,6 +41,7 @@ class FullDisk(clitest.CliTest):
         for options, failed in cases:
             with self.subTest(options=options):
                 r = self.run_pellom(*options, "a.opt", file_limit=LIMIT)
+                self.assertEqual(r.returncode, 1, r.out)
                 for what in failed:
                     self.assertIn("Could not write %s\n" % what, r.out)
                 self.assertNotIn("PDF success", r.out)
