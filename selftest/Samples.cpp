@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/Memory.h"
 #include "project/Texts.h"
 #include "selftest/SelfTest.h"
 
@@ -15,9 +16,7 @@ enum SampleKind { kPalletSample, kCircleSample, kPanelSample, kBarSample };
 // it fresh entries long (zeroed); the count becomes 0.
 void ResetEntries(VoPart** array, unsigned* count, unsigned* size, unsigned keep, unsigned fresh) {
     if (*array == nullptr || *size < keep) {
-        void* grown = std::realloc(*array, fresh * sizeof(VoPart));
-        if (grown == nullptr) std::exit(1);
-        *array = static_cast<VoPart*>(grown);
+        *array = VoReallocArray(*array, fresh);
         *size = fresh;
     }
     std::memset(static_cast<void*>(*array), 0, *size * sizeof(VoPart));

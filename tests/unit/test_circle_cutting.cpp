@@ -13,6 +13,7 @@
 #include "DiscChecker.h"
 #include "RecordPrint.h"
 #include "RecordingCanvas.h"
+#include "SampleSolution.h"
 #include "app/Globals.h"
 #include "app/RunProject.h"
 #include "opt/CircleCutting.h"
@@ -69,15 +70,11 @@ void Build(CurProject* p, const DiscOrder& o) {
 struct CircleRun : ::testing::Test {
     CurProject project;
     void SetUp() override {
-        ResetGlobals();
         PrintFn = RecordPrint;
         Recorded.clear();
         ClearProject(&project);
     }
-    void TearDown() override {
-        FreeProject(&project);
-        ResetGlobals();
-    }
+    void TearDown() override { FreeProject(&project); }
 };
 
 struct CirclePackings : ::testing::Test {
@@ -456,19 +453,10 @@ TEST_F(CircleRun, RefusedProjectsLeaveNoLayout) {
 // the new layout and its discs (the leak checker sees the old arrays freed).
 TEST_F(CircleRun, ReplacesAnEarlierSolution) {
     Build(&project, {.count = 100});
-    for (int i = 0; i < 3; i++) {
-        VO_DYNAMIC_ARRAY_CHECK_SIZE(project.SolutionLayouts, project.SolutionLayoutCount, project.SolutionLayoutSize,
-                                    VoSolutionLayout, 1);
-        project.SolutionLayouts[project.SolutionLayoutCount++].LayoutCount = 7;
-    }
-    for (int i = 0; i < 130; i++) {
-        VO_DYNAMIC_ARRAY_CHECK_SIZE(project.SolutionParts, project.SolutionPartCount, project.SolutionPartSize,
-                                    VoSolutionPart, 1);
-        VoSolutionPart& s = project.SolutionParts[project.SolutionPartCount++];
-        s.Type = VO_SP_PART;
-        s.PartIndex = 3;
-        s.YL = 5;
-    }
+    VoSolutionLayout earlier{};
+    earlier.LayoutCount = 7;
+    for (int i = 0; i < 3; i++) AppendSolutionLayout(&project, earlier);
+    for (int i = 0; i < 130; i++) AppendSolutionPart(&project, sample::PieceRecord(0, 0, 0, 5, VO_SP_PART, 3));
     for (int run = 0; run < 2; run++) {
         SCOPED_TRACE(run);
         ASSERT_EQ(RunCircleOptimizer(&project), 0);

@@ -36,15 +36,12 @@ class LayerTable : public ::testing::Test {
         return l;
     }
     void Pallet(int first, int count) {
-        VO_DYNAMIC_ARRAY_CHECK_SIZE(p.SolutionPallets, p.SolutionPalletCount, p.SolutionPalletSize, VoSolutionPallet,
-                                    1);
-        VoSolutionPallet& pl = p.SolutionPallets[p.SolutionPalletCount];
-        pl = {};
+        VoSolutionPallet pl{};
         pl.No = static_cast<int>(p.SolutionPalletCount);
         pl.LayoutNo = first;
         pl.LayoutCount = count;
         pl.Count = 1;
-        p.SolutionPalletCount++;
+        AppendSolutionPallet(&p, pl);
     }
 
     CurProject p;

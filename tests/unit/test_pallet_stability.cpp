@@ -34,20 +34,15 @@ class Stability : public ::testing::Test {
 
     // One pallet (Count identical pallets) holding the given layers.
     void Pallet(const std::vector<LayerSpec>& layers, int count = 1) {
-        VO_DYNAMIC_ARRAY_CHECK_SIZE(p.SolutionPallets, p.SolutionPalletCount, p.SolutionPalletSize, VoSolutionPallet,
-                                    1);
-        VoSolutionPallet& pl = p.SolutionPallets[p.SolutionPalletCount];
-        pl = {};
-        pl.No = static_cast<int>(p.SolutionPalletCount++);
+        VoSolutionPallet pl{};
+        pl.No = static_cast<int>(p.SolutionPalletCount);
         pl.Count = count;
         pl.LayoutNo = static_cast<int>(p.SolutionLayoutCount);
         pl.LayoutCount = static_cast<int>(layers.size());
+        AppendSolutionPallet(&p, pl);
         for (const LayerSpec& s : layers) {
-            VO_DYNAMIC_ARRAY_CHECK_SIZE(p.SolutionLayouts, p.SolutionLayoutCount, p.SolutionLayoutSize,
-                                        VoSolutionLayout, 1);
-            VoSolutionLayout& l = p.SolutionLayouts[p.SolutionLayoutCount];
-            l = {};
-            l.No = static_cast<int>(p.SolutionLayoutCount++);
+            VoSolutionLayout l{};
+            l.No = static_cast<int>(p.SolutionLayoutCount);
             l.LayoutCount = s.count;
             l.LayerHeight = s.height;
             l.InnerXL = s.innerX;
@@ -56,6 +51,7 @@ class Stability : public ::testing::Test {
             l.OuterYL = s.outerY;
             l.PartNo = s.partNo;
             l.PartCount = s.partCount;
+            AppendSolutionLayout(&p, l);
         }
     }
     std::string Check() {

@@ -40,7 +40,6 @@ const std::map<std::string, ShortOrder> kShort = {
 };
 
 TEST(RecordedOrders, DefaultAlgorithm) {
-    ResetGlobals();
     PrintFn = Quiet;
     for (const RegressionOrder& order : RegressionOrders()) {
         SCOPED_TRACE(order.Name);
@@ -61,7 +60,6 @@ TEST(RecordedOrders, DefaultAlgorithm) {
         }
         FreeProject(&p);
     }
-    ResetGlobals();
 }
 
 // The verdict kinds on one order each: the panel limit is inclusive, a

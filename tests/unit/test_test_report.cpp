@@ -145,9 +145,9 @@ CurProject Solved(const Judged& j) {
     p.MissingPartCount = j.missing;
     p.PartCount = j.parts;
     for (int n : j.layoutCounts) {
-        VO_DYNAMIC_ARRAY_CHECK_SIZE(p.SolutionLayouts, p.SolutionLayoutCount, p.SolutionLayoutSize, VoSolutionLayout,
-                                    1);
-        p.SolutionLayouts[p.SolutionLayoutCount++].LayoutCount = n;
+        VoSolutionLayout l{};
+        l.LayoutCount = n;
+        AppendSolutionLayout(&p, l);
     }
     return p;
 }
