@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "opt/OneRowDp.h"
+#include "platform/Output.h"
+
 namespace {
 
 // One maximisation problem with integer columns and rows of upper bounds.
@@ -29,6 +32,15 @@ struct Model {
 
 enum SolveResult { SOLVED, INFEASIBLE, FAILED };
 
+// Counts a program GLPK solved; one its time limit stopped is also reported.
+void CountGlpk(const VoProgramOptions& options, const char* name, bool stopped) {
+    if (options.Stats != nullptr) {
+        options.Stats->Glpk++;
+        if (stopped) options.Stats->GlpkStopped++;
+    }
+    if (stopped) VO_VERBOSE("Program \"%s\" stopped by its time limit: the best fill found is taken\n", name);
+}
+
 // A solver error inside GLPK comes back here instead of aborting.
 void ErrorHook(void* info) { std::longjmp(*static_cast<std::jmp_buf*>(info), 1); }
 
@@ -39,7 +51,7 @@ constexpr int MIP_TIME_LIMIT_MS = 10000;
 // Builds and solves the model with the simplex method and branch and bound,
 // releasing the problem and the library environment. values[j] (1-based)
 // receives each column's integer value.
-SolveResult Solve(const Model& m, std::vector<double>& values) {
+SolveResult Solve(const Model& m, std::vector<double>& values, bool* stopped = nullptr) {
     values.assign(static_cast<size_t>(m.cols) + 1, 0.0);
     static std::jmp_buf jump;
     if (setjmp(jump) != 0) {
@@ -96,9 +108,11 @@ SolveResult Solve(const Model& m, std::vector<double>& values) {
             iocp.tm_lim = MIP_TIME_LIMIT_MS;
             int ret = glp_intopt(lp, &iocp);
             int mipStatus = glp_mip_status(lp);
+            if (stopped != nullptr) *stopped = ret == GLP_ETMLIM;
             if (ret == GLP_ENOPFS || mipStatus == GLP_NOFEAS) {
                 result = INFEASIBLE;
-            } else if ((ret == 0 || ret == GLP_ETMLIM) && (mipStatus == GLP_OPT || mipStatus == GLP_FEAS)) {
+            } else if ((ret == 0 || ret == GLP_ETMLIM || ret == GLP_EMIPGAP) &&
+                       (mipStatus == GLP_OPT || mipStatus == GLP_FEAS)) {
                 for (int j = 1; j <= m.cols; j++) values[j] = glp_mip_col_val(lp, j);
                 result = SOLVED;
             } else if (ret == GLP_ETMLIM) {
@@ -145,7 +159,19 @@ void ClearCounts(VoStripe* problem) {
 
 }  // namespace
 
-double LenOpt(VoStripe* problem, double sawWidth, int alongXL) {
+// The one-row item of a program column: its bounds as GLPK gets them.
+static VoOneRowItem RowItem(const VoStripeItem& it, double weight) {
+    VoOneRowItem r{};
+    r.Weight = weight;
+    r.Lower = it.MinCount > 0 ? it.MinCount : 0;
+    r.Upper = it.MaxCount > 0 ? it.MaxCount : -1;
+    r.Fixed = it.MinCount == 0 && it.MaxCount == 0;
+    return r;
+}
+
+double LenOpt(VoStripe* problem, double sawWidth, int alongXL) { return LenOpt(problem, sawWidth, alongXL, {}); }
+
+double LenOpt(VoStripe* problem, double sawWidth, int alongXL, const VoProgramOptions& options) {
     if (problem == nullptr) return -1;
     const double L = alongXL ? problem->XL : problem->YL;
     const int n = problem->Items ? problem->ItemCount : 0;
@@ -153,22 +179,36 @@ double LenOpt(VoStripe* problem, double sawWidth, int alongXL) {
         if (n > 0) ClearCounts(problem);
         return 0;
     }
-    Model m("lenopt", n, L + sawWidth);
     std::vector<double> lengths(n);
+    std::vector<int> counts(n);
+    std::vector<VoOneRowItem> row;
     for (int j = 0; j < n; j++) {
         const VoStripeItem& it = problem->Items[j];
         lengths[j] = alongXL ? it.XL : it.YL;
-        ItemBounds(m, it.MinCount, it.MaxCount, true);
-        m.objective.push_back(lengths[j] + sawWidth);
-        m.Entry(1, j + 1, lengths[j] + sawWidth);
+        row.push_back(RowItem(it, lengths[j] + sawWidth));
     }
-    std::vector<double> values;
-    SolveResult r = Solve(m, values);
-    ClearCounts(problem);
-    if (r == FAILED) return VO_LP_FAILED;
-    if (r == INFEASIBLE) return 0;
-    std::vector<int> counts(n);
-    for (int j = 0; j < n; j++) counts[j] = problem->Items[j].Count = ColumnCount(values[j + 1]);
+    VoDpResult dp = options.GlpkOnly ? VoDpResult::NotApplicable : SolveLengthFill(row, L + sawWidth, counts);
+    if (dp != VoDpResult::NotApplicable) {
+        if (options.Stats != nullptr) options.Stats->DynamicProgram++;
+        ClearCounts(problem);
+        if (dp == VoDpResult::Infeasible) return 0;
+        for (int j = 0; j < n; j++) problem->Items[j].Count = counts[j];
+    } else {
+        Model m("lenopt", n, L + sawWidth);
+        for (int j = 0; j < n; j++) {
+            ItemBounds(m, problem->Items[j].MinCount, problem->Items[j].MaxCount, true);
+            m.objective.push_back(lengths[j] + sawWidth);
+            m.Entry(1, j + 1, lengths[j] + sawWidth);
+        }
+        std::vector<double> values;
+        bool stopped = false;
+        SolveResult r = Solve(m, values, &stopped);
+        CountGlpk(options, "lenopt", stopped);
+        ClearCounts(problem);
+        if (r == FAILED) return VO_LP_FAILED;
+        if (r == INFEASIBLE) return 0;
+        for (int j = 0; j < n; j++) counts[j] = problem->Items[j].Count = ColumnCount(values[j + 1]);
+    }
     double used = UsedLength(counts, lengths, sawWidth);
     return used < L ? used : L;
 }
@@ -177,6 +217,10 @@ double LenOptXL(VoStripe* problem, double sawWidth) { return LenOpt(problem, saw
 double LenOptYL(VoStripe* problem, double sawWidth) { return LenOpt(problem, sawWidth, 0); }
 
 double AreaOpt(VoStripe* problem, double sawWidth, int horizontal) {
+    return AreaOpt(problem, sawWidth, horizontal, {});
+}
+
+double AreaOpt(VoStripe* problem, double sawWidth, int horizontal, const VoProgramOptions& options) {
     if (problem == nullptr) return -1;
     const int n = problem->Items ? problem->ItemCount : 0;
     if (n <= 0) return 0;
@@ -205,7 +249,9 @@ double AreaOpt(VoStripe* problem, double sawWidth, int horizontal) {
         j++;
     }
     std::vector<double> values;
-    SolveResult r = Solve(m, values);
+    bool stopped = false;
+    SolveResult r = Solve(m, values, &stopped);
+    CountGlpk(options, "areaopt", stopped);
     ClearCounts(problem);
     if (r == FAILED) return VO_LP_FAILED;
     if (r == INFEASIBLE) return 0;

@@ -55,10 +55,26 @@ struct VoLayerProblem {
 // library, an unbounded or undefined result): every Count is then 0.
 constexpr double VO_LP_FAILED = -2;
 
+// How the one-row programs are solved: "lenopt" by the exact dynamic program
+// of opt/OneRowDp.h where it applies, else (and "areaopt" always) by GLPK;
+// GlpkOnly: always GLPK. Stats, when given, counts the programs each solver
+// took and the GLPK programs its time limit stopped (also reported in the
+// verbose output).
+struct VoProgramStats {
+    long DynamicProgram = 0;
+    long Glpk = 0;
+    long GlpkStopped = 0;
+};
+struct VoProgramOptions {
+    bool GlpkOnly = false;
+    VoProgramStats* Stats = nullptr;
+};
+
 // Fills the problem's length (XL when alongXL, else YL) with items; used
 // length out, -1 without a problem, 0 when the length is <= 0 or there are
 // no items, VO_LP_FAILED on a solver failure.
 double LenOpt(VoStripe* problem, double sawWidth, int alongXL);
+double LenOpt(VoStripe* problem, double sawWidth, int alongXL, const VoProgramOptions& options);
 double LenOptXL(VoStripe* problem, double sawWidth);  // along XL
 double LenOptYL(VoStripe* problem, double sawWidth);  // along YL
 
@@ -66,6 +82,7 @@ double LenOptYL(VoStripe* problem, double sawWidth);  // along YL
 // chosen items out, -1 without a problem, 0 without items, VO_LP_FAILED on a
 // solver failure.
 double AreaOpt(VoStripe* problem, double sawWidth, int horizontal);
+double AreaOpt(VoStripe* problem, double sawWidth, int horizontal, const VoProgramOptions& options);
 double AreaOptHorizontal(VoStripe* problem, double sawWidth);
 double AreaOptVertical(VoStripe* problem, double sawWidth);
 

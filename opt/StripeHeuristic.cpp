@@ -195,16 +195,16 @@ int StripeRun::Cached(double width) {
     return -1;
 }
 
-double StackStripes(VoStripe* problem, double saw, int alongXL);  // below
+double StackStripes(VoStripe* problem, double saw, int alongXL, const VoProgramOptions& options);  // below
 
 int StripeRun::Rate(double width, VoStripe& s) {
     double value;
     if (width <= 0) {
         // Bar pieces of equal length share one column, as stripes do.
-        double used = StackStripes(&s, saw, 1);
+        double used = StackStripes(&s, saw, 1, opt->Programs);
         value = used < 0 ? used : used / s.XL;
     } else {
-        double area = AreaOpt(&s, saw, h);
+        double area = AreaOpt(&s, saw, h, opt->Programs);
         value = area < 0 ? area : area / (s.XL * s.YL);
     }
     if (value == VO_LP_FAILED) return -1;
@@ -358,7 +358,7 @@ void StripeRun::AddPiece(double u, double v, const VoStripeItem& it) {
 // the solver no longer searches through the symmetric choices (on bars with
 // no exact fill that search took tens of seconds). The used length counts
 // the saw width once per shared column.
-double StackStripes(VoStripe* problem, double saw, int alongXL) {
+double StackStripes(VoStripe* problem, double saw, int alongXL, const VoProgramOptions& options) {
     const int n = problem->ItemCount;
     std::vector<int> group(static_cast<size_t>(n), -1);
     std::vector<VoStripeItem> merged;
@@ -385,7 +385,7 @@ double StackStripes(VoStripe* problem, double saw, int alongXL) {
     m.YL = problem->YL;
     m.Items = merged.data();
     m.ItemCount = m.ItemSize = static_cast<int>(merged.size());
-    double used = LenOpt(&m, saw, alongXL);
+    double used = LenOpt(&m, saw, alongXL, options);
     if (used < 0) return used;
     std::vector<int> order;
     for (int g = 0; g < m.ItemCount; g++) {
@@ -466,7 +466,7 @@ int StripeRun::Place2D(long long& made) {
         }
         if (big < 0) break;
         problem.Items[big].MinCount = 1;
-        double used = StackStripes(&problem, saw, h ? 0 : 1);
+        double used = StackStripes(&problem, saw, h ? 0 : 1, opt->Programs);
         problem.Items[big].MinCount = 0;
         if (used == VO_LP_FAILED) {
             status = VO_OPT_ERROR;

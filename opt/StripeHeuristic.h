@@ -29,6 +29,10 @@ class VoOptHeuristic : public VoOpt {
     int StripeSize = 0;
     // Set while the current group is cut with horizontal stripes.
     bool Horizontal = true;
+    // How the stripe and stacking programs are solved, and how many each
+    // solver took (benchmarks and tests read them).
+    VoProgramStats ProgramCounts;
+    VoProgramOptions Programs{false, &ProgramCounts};
 
     void FreeStripes();
 };

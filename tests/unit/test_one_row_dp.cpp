@@ -1,0 +1,142 @@
+// The dynamic program of the length program "lenopt" against GLPK on
+// generated programs, and its tie rule on small cases.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "opt/LinearPrograms.h"
+#include "opt/OneRowDp.h"
+
+namespace {
+
+struct Program {
+    double length;
+    double saw;
+    std::vector<VoStripeItem> items;
+};
+
+VoStripe AsStripe(Program& p, bool alongXL) {
+    VoStripe s{};
+    s.XL = alongXL ? p.length : 50;
+    s.YL = alongXL ? 50 : p.length;
+    s.Items = p.items.data();
+    s.ItemCount = s.ItemSize = static_cast<int>(p.items.size());
+    return s;
+}
+
+// A random program: lengths whole or with one or two decimals, saw widths 0,
+// 4 and 4.2, lower and upper counts.
+Program Generate(std::mt19937& rng) {
+    Program p;
+    std::uniform_int_distribution<int> kind(0, 2), n(1, 7), len(20, 900), count(0, 6), coin(0, 3);
+    const int decimals = kind(rng);
+    const double step = decimals == 0 ? 1 : decimals == 1 ? 0.1 : 0.01;
+    p.length = 1000 + len(rng) * 3;
+    p.saw = coin(rng) == 0 ? 0 : coin(rng) == 1 ? 4.2 : 4;
+    const int items = n(rng);
+    for (int j = 0; j < items; j++) {
+        VoStripeItem it{};
+        it.PartIndex = j;
+        it.XL = std::round(len(rng) / step) * step + (decimals ? step * coin(rng) : 0);
+        it.YL = 10 + len(rng) % 200 + (decimals == 2 ? 0.25 : 0);
+        it.MaxCount = coin(rng) == 0 ? 0 : count(rng) + 1;
+        it.MinCount = coin(rng) == 0 ? 1 : 0;
+        if (it.MaxCount > 0 && it.MinCount > it.MaxCount) it.MinCount = it.MaxCount;
+        p.items.push_back(it);
+    }
+    return p;
+}
+
+double Filled(const Program& p) {
+    double v = 0;
+    for (const VoStripeItem& it : p.items) v += it.Count * (it.XL + p.saw);
+    return v;
+}
+
+std::string Describe(const Program& p) {
+    std::string s = "length " + std::to_string(p.length) + " saw " + std::to_string(p.saw) + ":";
+    for (const VoStripeItem& it : p.items)
+        s += " [" + std::to_string(it.XL) + " x " + std::to_string(it.YL) + " min " + std::to_string(it.MinCount) +
+             " max " + std::to_string(it.MaxCount) + "]";
+    return s;
+}
+
+TEST(OneRowPrograms, DynamicProgramReachesTheOptimumOfGlpk) {
+    std::mt19937 rng(20270101);
+    for (int round = 0; round < 300; round++) {
+        Program p = Generate(rng);
+        SCOPED_TRACE(Describe(p));
+        Program q = p;
+        VoStripe a = AsStripe(p, true), b = AsStripe(q, true);
+        VoProgramStats stats;
+        const double ra = LenOpt(&a, p.saw, 1, {false, &stats});
+        const double rb = LenOpt(&b, q.saw, 1, {true, nullptr});
+        EXPECT_EQ(stats.DynamicProgram, 1);
+        EXPECT_EQ(stats.Glpk, 0);
+        // The same filled length (several fills may reach it), feasible.
+        EXPECT_NEAR(Filled(p), Filled(q), 1e-6 * std::max(1.0, Filled(q)));
+        EXPECT_EQ(ra > 0, rb > 0);
+        EXPECT_LE(Filled(p), p.length + p.saw + 1e-6);
+        for (const VoStripeItem& it : p.items) {
+            if (it.MaxCount > 0) {
+                EXPECT_LE(it.Count, it.MaxCount);
+            }
+            if (it.MinCount > 0 && rb > 0) {
+                EXPECT_GE(it.Count, it.MinCount);
+            }
+            if (it.MinCount == 0 && it.MaxCount == 0) {
+                EXPECT_EQ(it.Count, 0);
+            }
+        }
+    }
+}
+
+// Among equal fills the most pieces of the last item, then of the one before.
+TEST(OneRowPrograms, TieRuleDecidesTheLastItemFirst) {
+    struct Case {
+        const char* name;
+        double length, saw;
+        std::vector<double> lengths;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"the last item fills alone", 1000, 0, {250, 500, 200}, {0, 0, 5}},
+        {"the last item as often as a fill allows", 1000, 0, {100, 300}, {1, 3}},
+        {"short last", 1000, 0, {300, 200}, {0, 5}},
+        {"long last", 1000, 0, {200, 300}, {2, 2}},
+        {"kerf counted per piece", 1000, 4, {496, 246}, {0, 4}},
+        {"equal lengths: the last", 600, 0, {300, 300}, {0, 2}},
+        {"the last cannot fill: the one before", 1000, 0, {250, 500, 700}, {0, 2, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Program p{c.length, c.saw, {}};
+        for (double l : c.lengths) {
+            VoStripeItem it{};
+            it.XL = l;
+            it.YL = 10;
+            it.MaxCount = 10;
+            p.items.push_back(it);
+        }
+        VoStripe s = AsStripe(p, true);
+        LenOpt(&s, c.saw, 1);
+        for (size_t j = 0; j < c.expected.size(); j++) EXPECT_EQ(p.items[j].Count, c.expected[j]) << "item " << j;
+    }
+}
+
+// Lengths off every decimal grid, or a table too large, go to GLPK.
+TEST(OneRowPrograms, OffTheGridGoesToGlpk) {
+    std::vector<VoOneRowItem> items = {{1.0 / 3, 0, -1, false}};
+    std::vector<int> counts;
+    EXPECT_EQ(SolveLengthFill(items, 10, counts), VoDpResult::NotApplicable);
+    items = {{1, 0, -1, false}};
+    EXPECT_EQ(SolveLengthFill(items, 1e9, counts), VoDpResult::NotApplicable);
+    EXPECT_EQ(SolveLengthFill(items, 10.5, counts), VoDpResult::Solved);
+    EXPECT_EQ(counts[0], 10);
+    items = {{3, 4, 6, false}};
+    EXPECT_EQ(SolveLengthFill(items, 10, counts), VoDpResult::Infeasible);
+}
+
+}  // namespace
