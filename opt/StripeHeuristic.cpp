@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "opt/OptDispatch.h"
@@ -98,7 +100,8 @@ int ClampInt(long long v) { return v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MI
 // A rated candidate stripe of one width. The rating depends only on the
 // width and the remaining counts of the parts among its items (counts only
 // fall while stripes are generated for one base part), so it stays valid as
-// long as those counts are unchanged.
+// long as those counts are unchanged. Only the items the program chose are
+// kept: nothing else of a rated stripe is read again.
 struct RatedStripe {
     double width;
     double value;
@@ -133,6 +136,8 @@ class StripeRun {
     bool bar;
     double baseAlong, baseAcross;
     std::vector<RatedStripe> rated;
+    std::map<double, int> ratedByWidth;  // the entry of `rated` rating each width
+    std::vector<int> freeSlots;          // entries of `rated` no longer in use
 
     // Index into `rated` of a still valid rating of this width, or -1.
     int Cached(double width);
@@ -173,25 +178,24 @@ double AreaBound(const VoStripe& s, bool h, double saw) {
 }
 
 int StripeRun::Cached(double width) {
-    for (size_t i = 0; i < rated.size(); i++) {
-        RatedStripe& r = rated[i];
-        if (!r.used || r.width != width) continue;
-        // Counts only fall, so the program of this width now has fewer
-        // choices; while the chosen pieces of each part are still there, the
-        // kept solution is still an optimum of it.
-        bool valid = true;
-        for (int k = 0; k < r.stripe.ItemCount && valid;) {
-            const int part = r.stripe.Items[k].PartIndex;
-            long long chosen = 0;
-            for (; k < r.stripe.ItemCount && r.stripe.Items[k].PartIndex == part; k++)
-                chosen += r.stripe.Items[k].Count;
-            valid = chosen <= opt->CurParts[part].RemainingCount;
-        }
-        if (valid) return static_cast<int>(i);
-        FreeStripe(r.stripe);
-        r = RatedStripe{0, 0, VoStripe{}, false};
-        return -1;
+    auto found = ratedByWidth.find(width);
+    if (found == ratedByWidth.end()) return -1;
+    RatedStripe& r = rated[static_cast<size_t>(found->second)];
+    // Counts only fall, so the program of this width now has fewer choices;
+    // while the chosen pieces of each part are still there, the kept solution
+    // is still an optimum of it.
+    bool valid = true;
+    for (int k = 0; k < r.stripe.ItemCount && valid;) {
+        const int part = r.stripe.Items[k].PartIndex;
+        long long chosen = 0;
+        for (; k < r.stripe.ItemCount && r.stripe.Items[k].PartIndex == part; k++) chosen += r.stripe.Items[k].Count;
+        valid = chosen <= opt->CurParts[part].RemainingCount;
     }
+    if (valid) return found->second;
+    FreeStripe(r.stripe);
+    r = RatedStripe{0, 0, VoStripe{}, false};
+    freeSlots.push_back(found->second);
+    ratedByWidth.erase(found);
     return -1;
 }
 
@@ -208,15 +212,22 @@ int StripeRun::Rate(double width, VoStripe& s) {
         value = area < 0 ? area : area / (s.XL * s.YL);
     }
     if (value == VO_LP_FAILED) return -1;
-    for (size_t i = 0; i < rated.size(); i++)
-        if (!rated[i].used) {
-            rated[i] = RatedStripe{width, value, s, true};
-            s = VoStripe{};
-            return static_cast<int>(i);
-        }
-    rated.push_back({width, value, s, true});
+    int kept = 0;
+    for (int k = 0; k < s.ItemCount; k++)
+        if (s.Items[k].Count > 0) s.Items[kept++] = s.Items[k];
+    s.ItemCount = kept;
+    int slot;
+    if (!freeSlots.empty()) {
+        slot = freeSlots.back();
+        freeSlots.pop_back();
+        rated[static_cast<size_t>(slot)] = RatedStripe{width, value, s, true};
+    } else {
+        slot = static_cast<int>(rated.size());
+        rated.push_back({width, value, s, true});
+    }
+    ratedByWidth[width] = slot;
     s = VoStripe{};
-    return static_cast<int>(rated.size()) - 1;
+    return slot;
 }
 
 int StripeRun::Generate() {
@@ -232,7 +243,7 @@ int StripeRun::Generate() {
         VoStripe stripe;
     };
     std::vector<Candidate> open;
-    std::vector<double> seen;
+    std::set<double> seen;
     for (;;) {
         int best = -1, bestOrder = 0;
         auto consider = [&](int r, int order) {
@@ -254,8 +265,7 @@ int StripeRun::Generate() {
                 widths[n++] = Across(h, q.XL, q.YL);
             if (q.Turnable && Across(h, q.YL, q.XL) <= baseAcross) widths[n++] = Across(h, q.YL, q.XL);
             for (int k = 0; k < n; k++) {
-                if (std::find(seen.begin(), seen.end(), widths[k]) != seen.end()) continue;
-                seen.push_back(widths[k]);
+                if (!seen.insert(widths[k]).second) continue;
                 const int order = static_cast<int>(seen.size());
                 int r = Cached(widths[k]);
                 if (r >= 0) {
