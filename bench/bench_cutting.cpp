@@ -1,25 +1,41 @@
 // Google Benchmark of the stripe heuristic on generated panel and bar
-// projects of growing size. Each run reports its wall time and, as counters,
-// the base parts cut (stock), the area lower bound of the base parts needed
-// (bound), the usage figure and the parts not produced.
+// projects of growing size, and on bar orders whose lengths are all whole
+// steps of 50 or 10 mm (steps50/N, steps10/N). Each run reports its wall time
+// and, as counters, the base parts cut (stock), the area lower bound of the
+// base parts needed (bound), the usage figure, the parts not produced, and
+// the one-row programs solved by the dynamic program (dp) and by GLPK (glpk),
+// and the GLPK programs stopped by their time limit (stopped).
 //
-//   pellom_bench [--benchmark_filter=panels|bars|...]
+//   pellom_bench [--benchmark_filter=panels|bars|steps...]
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <string>
 
 #include "ProjectGenerator.h"
-#include "project/RunState.h"
 #include "opt/OptDispatch.h"
+#include "opt/StripeHeuristic.h"
 #include "opt/VoOpt.h"
+#include "project/RunState.h"
 
 namespace {
 
 // The missing-parts report prints through PrintFn: kept quiet.
 int Quiet(const char*, ...) { return 0; }
 
-void StripeRun(benchmark::State& state, bool bars, int types) {
+// A bar order of n lengths 500, 500 + step, ... on bars of 6000, kerf 4,
+// counts 1 to 10.
+void StepOrder(CurProject* p, int n, double step) {
+    ClearProject(p);
+    p->OptMode = VO_MODE_CUT;
+    p->OptType = VO_OPT_STRIPE;
+    p->Settings.SawLimits.SawWidth = 4;
+    AddBasePartValues(p, 0, 6000, 0, 0, "");
+    for (int i = 0; i < n; i++) AddPartValues(p, 1 + (i * 7) % 10, 500 + step * i, 0, 0, 0, "");
+}
+
+// step 0: a generated project, else the step order.
+void StripeRun(benchmark::State& state, bool bars, int types, double step) {
     PrintFn = Quiet;
     GeneratedProjectSpec spec;
     spec.Seed = 1000 + static_cast<unsigned>(types);
@@ -29,16 +45,22 @@ void StripeRun(benchmark::State& state, bool bars, int types) {
     long long layouts = 0, bound = 0;
     double usage = 0;
     int missing = 0;
+    VoProgramStats programs;
     for (auto _ : state) {
         state.PauseTiming();
         CurProject p;
-        GenerateProject(&p, spec);
+        if (step > 0)
+            StepOrder(&p, types, step);
+        else
+            GenerateProject(&p, spec);
         const double partArea = OrderedPartArea(&p);
         const VoPart& stock = p.BaseParts[0];  // one stock size
         const double stockArea = stock.YL > 0 ? stock.XL * stock.YL : stock.XL;
         state.ResumeTiming();
-        RunStripeOptimizer(&p);
+        VoOptHeuristic opt;
+        RunOptimizer(&opt, &p);
         state.PauseTiming();
+        programs = opt.ProgramCounts;
         layouts = LayoutsUsed(&p);
         usage = p.Usage;
         // No solution needs fewer base parts than their area asks for.
@@ -51,19 +73,29 @@ void StripeRun(benchmark::State& state, bool bars, int types) {
     state.counters["bound"] = static_cast<double>(bound);
     state.counters["usage%"] = usage;
     state.counters["missing"] = missing;
+    state.counters["dp"] = static_cast<double>(programs.DynamicProgram);
+    state.counters["glpk"] = static_cast<double>(programs.Glpk);
+    state.counters["stopped"] = static_cast<double>(programs.GlpkStopped);
 }
 
-const int kSizes[] = {10, 25, 50, 100, 200, 500};
+const int kSizes[] = {10, 25, 50, 100, 200, 500, 1000};
 
 [[maybe_unused]] const bool kRegistered = [] {
     for (int bars = 0; bars < 2; bars++)
         for (int types : kSizes) {
             std::string name = std::string(bars ? "bars" : "panels") + "/" + std::to_string(types);
-            benchmark::RegisterBenchmark(name.c_str(), StripeRun, bars != 0, types)
+            benchmark::RegisterBenchmark(name.c_str(), StripeRun, bars != 0, types, 0.0)
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
         }
+    for (auto [step, types] : {std::pair{50, 25}, std::pair{10, 100}}) {
+        std::string name = "steps" + std::to_string(step) + "/" + std::to_string(types);
+        benchmark::RegisterBenchmark(name.c_str(), StripeRun, true, types, static_cast<double>(step))
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
     return true;
 }();
 
