@@ -79,10 +79,20 @@ bool VoOptHomogenExact::BuildRasterPoints() {
     }
     for (int p = 0; p <= L; p++) Unusable[p] = (L - p) - largest[L - p];
 
+    // Positions of a box of extent along an axis of length: the sums of box
+    // sides below the middle, pushed to the low edge, and those from the
+    // middle on, pushed to the high edge. Some best layer has every box at
+    // such a position (boxes left of the middle slide left, the others
+    // right), and the list is about half as long as all sums.
     auto positions = [&reach](int length, int extent) {
         std::vector<int> out;
-        for (int v = 0; v <= length - extent; v++)
-            if (reach[v]) out.push_back(v);
+        const int free = length - extent, middle = length / 2;
+        for (int v = 0; v <= free; v++) {
+            if (reach[v] && v < middle) out.push_back(v);
+            if (reach[v] && free - v >= middle) out.push_back(free - v);
+        }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
         return out;
     };
     std::vector<int> xa = positions(L, A), xb = positions(L, B), ya = positions(W, A), yb = positions(W, B);
@@ -228,13 +238,16 @@ int VoOptHomogenExact::SolveLayer(int containerL, int containerW, int boxL, int 
     if (B <= 0 || !((A <= L && B <= W) || (B <= L && A <= W))) return 0;
     if (!BuildRasterPoints()) return 1;
     CalcUpperBound(L, W, A, B);
-    if (Target <= 0 || Candidates.empty()) return 0;
-    if (Search() || TimedOut) return 0;
-    // Target out of reach: one box fewer, unless the search already saw it.
-    if (static_cast<long long>(Placement.size()) >= Target - 1) return 0;
-    Target -= 1;
-    AllowedWaste = static_cast<long long>(L) * W - static_cast<long long>(A) * B * Target;
-    Search();
+    if (Target <= 0 || Target <= Known || Candidates.empty()) return 0;
+    // A search that runs out proves the target out of reach: one box fewer,
+    // until a target is reached, the search already saw one box fewer than
+    // the target (then that is the best), the target is no more than the
+    // known layer, or the time is up.
+    while (!Search() && !TimedOut) {
+        if (static_cast<long long>(Placement.size()) >= Target - 1 || Target - 1 <= Known) break;
+        Target -= 1;
+        AllowedWaste = static_cast<long long>(L) * W - static_cast<long long>(A) * B * Target;
+    }
     return 0;
 }
 

@@ -59,6 +59,9 @@ class VoOptHomogenExact : public VoOpt {
     int Target = 0;
     long long AllowedWaste = 0;
     int TimeLimit = 0;
+    // Boxes a layer already known to hold (the fast layer): the search only
+    // looks for more and stops once more cannot be had.
+    int Known = 0;
     bool TimedOut = false;        // the last search was ended by the limit
     long long Nodes = 0;          // candidates tried by the last search
     std::vector<int> XPositions;  // union of the x positions of both orientations

@@ -77,6 +77,7 @@ int RunOrientation(CurProject* p, double layerHeight, CurProject* image, VoHomog
         double limit = std::ceil(p->Settings.TimeLimit);
         int seconds = limit >= 1 ? static_cast<int>(std::min(limit, 1e6)) : 1;
         VoOptHomogenExact exact(seconds);
+        exact.Known = result->PartsPerLayer;
         ResetRun(p);
         if (exact.Optimize(p) == VO_OPT_OK && exact.Result.PartsPerLayer > result->PartsPerLayer) {
             *result = exact.Result;

@@ -349,8 +349,16 @@ TEST_F(PalletHomogen, ExactLayerMatchesBruteForce) {
     struct Case {
         int L, W, a, b, boxes;
     };
-    const Case cases[] = {{13, 8, 3, 2, 17}, {8, 13, 3, 2, 17}, {11, 8, 3, 2, 14}, {10, 7, 3, 2, 11},
-                          {9, 7, 4, 3, 5},   {7, 9, 4, 3, 5},   {10, 10, 3, 3, 9}};
+    const Case cases[] = {{13, 8, 3, 2, 17},
+                          {8, 13, 3, 2, 17},
+                          {11, 8, 3, 2, 14},
+                          {10, 7, 3, 2, 11},
+                          {9, 7, 4, 3, 5},
+                          {7, 9, 4, 3, 5},
+                          {10, 10, 3, 3, 9},
+                          // The bound (7) is 3 boxes too high: the search lowers its target.
+                          {4, 9, 5, 1, 4},
+                          {9, 4, 5, 1, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << " x " << c.b << " on " << c.L << " x " << c.W);
         EXPECT_EQ(BruteForce(c.L, c.W, c.a, c.b), c.boxes);
@@ -360,7 +368,7 @@ TEST_F(PalletHomogen, ExactLayerMatchesBruteForce) {
     }
     // Generated small containers, fixed seed.
     std::mt19937 rng(12);
-    for (int k = 0; k < 40; k++) {
+    for (int k = 0; k < 60; k++) {
         int L = 4 + static_cast<int>(rng() % 8), W = 4 + static_cast<int>(rng() % 6);
         int a = 2 + static_cast<int>(rng() % 4), b = 1 + static_cast<int>(rng() % 4);
         SCOPED_TRACE(testing::Message() << a << " x " << b << " on " << L << " x " << W);
