@@ -68,11 +68,6 @@ static bool TakeNumber(int argc, char** argv, int* i, VoCmdLine* cmd, int* value
     return true;
 }
 
-static int NotInThisBuild(const char* option, const char* what) {
-    PrintFn("%s: %s not available in this build\n", option, what);
-    return 1;
-}
-
 // One device status document on a fresh PDF surface; the exit status.
 static int DeviceDocument(int (*print)(VoPDFCanvas*)) {
     VoPDFCanvas canvas;
@@ -103,7 +98,9 @@ int ParseOptions(int argc, char** argv, VoCmdLine* cmd) {
             PerfTests();
             return 0;
         } else if (Whole(a, "-circletests") || Whole(a, "-paltests") || Whole(a, "-tests")) {
-            return NotInThisBuild(a, "the pallet and circle test series are");
+            int passed = Whole(a, "-circletests") ? CircleTests() : Whole(a, "-paltests") ? PalTests() : AllTests();
+            PrintFn(passed ? "tests passed [OK] \n" : "tests failed [ERROR] \n");
+            return passed ? 0 : 1;
         } else if (Whole(a, "-log")) {
             CreateLogFile = true;
             VO_VERBOSE("Option: create log file\n");

@@ -66,6 +66,38 @@ bool CutTests(bool only1D);
 // The performance case: TestK2 with branch and bound into "PerfTests".
 int PerfTests();
 
+// The pallet and circle series: each case builds, runs and writes one
+// pallet order; 1 when its run ended with status 0 and left a layout. The
+// documents go into PalTestDir (the circle cases: TestDir).
+int Pal3DLayerTest();
+int Pal3DTest();
+int PalCircleTest1();
+int PalCircleTest2();
+int Test3D();
+int Pal2DMixedMultiLayerStab1();
+int Pal2DMixedMulti1();
+int Pal2DMixedMulti();
+int Pal2DMixedOrderPicking5();
+int Pal2DMixedOrderPicking4();
+int Pal2DMixedOrderPicking3();
+int Pal2DMixedOrderPicking2();
+int Pal2DMixedOrderPicking1();
+int Pal2DMixedXmlTest1();
+int Pal2DMixedXmlTest();
+// Turns the side views of a Test3D run into one pallet: every use of every
+// layout becomes a slice standing behind the one before (from the pallet's
+// ZL on, each as deep as the layout's LayerHeight), the old Y and YL the
+// height position and height; then one layout holds them all. A run
+// without layouts, and layouts whose pieces lie outside the array, are
+// left out.
+void StackSideViews(CurProject* project);
+// The series drivers: the circle cases into "CircleTests", the pallet case
+// Pal2DMixedOrderPicking5 into "PalTests", and the cutting run followed by
+// the pallet case. 1 when every case ran.
+int CircleTests();
+int PalTests();
+int AllTests();
+
 // The argument record of TestPalletBox.
 struct PalletBoxSpec {
     int PalletXL;

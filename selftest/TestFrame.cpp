@@ -146,7 +146,8 @@ bool TestCaseRun::Finish(double expected, const char* message, int missing, int 
     char why[VO_TEXT_LEN];
     bool passed = usage ? UsageVerdict(&Project, expected, complete, why, sizeof(why))
                         : PanelCountVerdict(&Project, missing, limit, why, sizeof(why));
-    if (!passed) PrintFn("%s: %s\n", Name, why);
+    // A run without a report (the performance case) shows no verdict.
+    if (!passed && Report != nullptr) PrintFn("%s: %s\n", Name, why);
     if (Report != nullptr) {
         PrintTestResultCell(Report, passed);
         std::fprintf(Report, "<td> <a href='%s.pdf' >%s</a><td> <a href='%s.html' >%s.html</a><td>%s\n", Output, Output,

@@ -11,14 +11,6 @@ class Options(clitest.CliTest):
             self.assertIn("usage: Pellom <pellom project file> ", r.out)
             self.assertNotIn("missing.opt", r.out)
 
-    def test_options_of_parts_not_in_this_build_fail_clearly(self):
-        for option in ("-tests", "-circletests", "-paltests"):
-            r = self.run_pellom(option)
-            self.assertEqual(r.returncode, 1, option)
-            self.assertIn("not available in this build", r.out, option)
-            self.assertNotIn("passed", r.out, option)
-            self.assertNotIn("printing label", r.out, option)
-
     def test_verbose_messages_only_after_v(self):
         r = self.run_pellom("-v", "-pdf", "-html", "-log")
         self.assertEqual(r.returncode, 0)

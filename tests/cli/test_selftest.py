@@ -90,6 +90,31 @@ class BuiltInTests(clitest.CliTest):
             self.assertFalse(os.path.exists(self.path("x.pdf")), args)
             self.assertNotIn("x.opt", r.out, args)
 
+    def test_circle_series(self):
+        r = self.run_pellom("-circletests", env=self.env)
+        self.assertEqual(r.returncode, 0, r.out)
+        self.assertIn("tests passed [OK] \n", r.out)
+        for name in ("PalCircleTest1", "PalCircleTest2"):
+            for ext in (".pdf", ".html", ".opt"):
+                self.assertTrue(os.path.exists(os.path.join(self.root, "CircleTests", name + ".pdf" + ext)), name + ext)
+
+    def test_pallet_series_and_all_tests(self):
+        """A case whose run fails makes the series fail, with its figures on one line;
+        -tests also fails when its cutting run failed."""
+        r = self.run_pellom("-paltests", env=self.env)
+        self.assertTrue(os.path.exists(os.path.join(self.root, "PalTests", "Pal2DMixedOrderPicking5.pdf")))
+        pallet_failed = "Pal2DMixedOrderPicking5: run ended with status" in r.out
+        self.assertEqual(r.returncode, 1 if pallet_failed else 0)
+        self.assertIn("tests failed [ERROR] \n" if pallet_failed else "tests passed [OK] \n", r.out)
+
+        r = self.run_pellom("-tests", env=self.env, timeout=280)
+        cut_failed = "<td>FAILED" in self.report()
+        self.assertIn("Testing: TestK4 \n", r.out)
+        self.assertEqual(pallet_failed, "Pal2DMixedOrderPicking5: run ended with status" in r.out)
+        failed = cut_failed or pallet_failed
+        self.assertEqual(r.returncode, 1 if failed else 0)
+        self.assertIn("tests failed [ERROR] \n" if failed else "tests passed [OK] \n", r.out)
+
     def test_device_documents(self):
         for option, name, message in (("-dreskoptversionlabel", "version.pdf", "printing label for version"),
                                       ("-dreskoptresetlabel", "reset.pdf", "printing label for reset"),

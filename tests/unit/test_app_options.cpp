@@ -7,6 +7,7 @@
 #include "app/RunMain.h"
 
 #include "RecordPrint.h"
+#include "ScratchDir.h"
 
 namespace {
 
@@ -109,9 +110,6 @@ TEST_F(OptionPass, TableOfOptions) {
         {{"-help", "-pdf"}, 0, {"usage: Pellom <pellom project file> \n"}, {}, [] { return !UsePdf; }},
         {{"-pdf", "--HELP"}, 0, {"-tests  run tests \n"}, {}, [] { return UsePdf; }},
         {{"/?"}, 0, {"Options\n"}, {}, nullptr},
-        {{"-tests", "-pdf"}, 1, {"not available in this build"}, {"tests passed"}, [] { return !UsePdf; }},
-        {{"-circletests"}, 1, {"not available in this build"}, {"passed"}, nullptr},
-        {{"-paltests"}, 1, {"not available in this build"}, {"passed"}, nullptr},
     };
     for (const Case& c : cases) {
         std::string name;
@@ -131,6 +129,20 @@ TEST_F(OptionPass, TableOfOptions) {
         EXPECT_STREQ(LogFileName, "VoOpt.log");
         EXPECT_STREQ(TraceFileName, "VoOpt.trc");
     }
+}
+
+// A test option ends the option pass at once: later options take no effect.
+TEST_F(OptionPass, TestOptionEndsThePass) {
+    ScratchDir root("options");
+    ASSERT_TRUE(root.Made());
+    setenv("PELLOM_TEST_ROOT", root.Path().c_str(), 1);
+    RunResult r = RunWith({"-circletests", "-pdf", "-v"});
+    unsetenv("PELLOM_TEST_ROOT");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.printed.find("tests passed [OK] \n"), std::string::npos) << r.printed;
+    EXPECT_FALSE(UsePdf);
+    EXPECT_FALSE(UseVerbose);
+    EXPECT_TRUE(root.Exists("CircleTests/PalCircleTest1.pdf.pdf"));
 }
 
 TEST_F(OptionPass, LabelAndLoopsMessagesGoToStandardOutput) {

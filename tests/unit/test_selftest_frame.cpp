@@ -128,3 +128,80 @@ TEST_F(CaseFrame, PalletBoxWritesIntoThePalletDirectory) {
 }
 
 }  // namespace
+
+namespace {
+
+// A side-view run: one pallet of ZL 0 and the layouts given as (uses, layer
+// height, pieces as x, y, xl, yl).
+struct SideLayout {
+    int uses;
+    double layerHeight;
+    std::vector<std::vector<double>> pieces;
+};
+
+void SideViewRun(CurProject* p, const std::vector<SideLayout>& layouts) {
+    ClearProject(p);
+    p->OptMode = VO_MODE_PALLET;
+    AddBasePartValues(p, 1, 800, 1650, 0, "");
+    for (const SideLayout& s : layouts) {
+        VoSolutionLayout l{};
+        l.LayoutCount = s.uses;
+        l.LayerHeight = s.layerHeight;
+        l.PartNo = static_cast<int>(p->SolutionPartCount);
+        l.PartCount = static_cast<int>(s.pieces.size());
+        l.No = static_cast<int>(p->SolutionLayoutCount);
+        for (const std::vector<double>& x : s.pieces) {
+            VoSolutionPart sp{};
+            sp.X = x[0];
+            sp.Y = x[1];
+            sp.XL = x[2];
+            sp.YL = x[3];
+            sp.Type = VO_SP_PART;
+            sp.LayoutNo = l.No;
+            AppendSolutionPart(p, sp);
+        }
+        AppendSolutionLayout(p, l);
+    }
+}
+
+TEST(SideViews, StackedIntoOnePallet) {
+    CurProject p;
+    SideViewRun(&p, {{3, 350, {{0, 0, 500, 350}, {0, 350, 500, 350}}}, {1, 500, {{0, 0, 350, 500}}}});
+    StackSideViews(&p);
+    ASSERT_EQ(p.SolutionPartCount, 7u);
+    ASSERT_EQ(p.SolutionLayoutCount, 1u);
+    EXPECT_EQ(p.SolutionLayouts[0].LayoutCount, 1);
+    EXPECT_EQ(p.SolutionLayouts[0].PartCount, 7);
+    EXPECT_EQ(p.SolutionLayouts[0].PartNo, 0);
+    // Slices at depth 0, 350 and 700, then the second layout at 1050.
+    const double depth[] = {0, 0, 350, 350, 700, 700, 1050};
+    const double height[] = {0, 350, 0, 350, 0, 350, 0};
+    for (unsigned i = 0; i < 7; i++) {
+        SCOPED_TRACE(i);
+        const VoSolutionPart& e = p.SolutionParts[i];
+        EXPECT_EQ(e.Y, depth[i]);
+        EXPECT_EQ(e.YL, i < 6 ? 350 : 500);
+        EXPECT_EQ(e.Z, height[i]);
+        EXPECT_EQ(e.ZL, i < 6 ? 350 : 500);
+        EXPECT_EQ(e.LayoutNo, 0);
+    }
+    FreeProject(&p);
+}
+
+TEST(SideViews, RunsWithoutLayoutsOrWithPiecesOutsideAreLeftAlone) {
+    CurProject p;
+    SideViewRun(&p, {});
+    StackSideViews(&p);
+    EXPECT_EQ(p.SolutionLayoutCount, 0u);
+    EXPECT_EQ(p.SolutionPartCount, 0u);
+    FreeProject(&p);
+
+    SideViewRun(&p, {{2, 100, {{0, 0, 10, 10}}}, {5, 100, {{0, 0, 10, 10}}}});
+    p.SolutionLayouts[1].PartNo = 7;  // beyond the pieces
+    StackSideViews(&p);
+    EXPECT_EQ(p.SolutionPartCount, 2u);
+    EXPECT_EQ(p.SolutionLayouts[0].PartCount, 2);
+    FreeProject(&p);
+}
+
+}  // namespace
