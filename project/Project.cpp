@@ -22,36 +22,35 @@ void* VoGrowArray(void* array, unsigned count, unsigned* capacity, size_t elemSi
     return grown;
 }
 
-VoSolutionPart* AppendSolutionPart(CurProject* p, const VoSolutionPart& part) {
-    const VoSolutionPart copy = part;  // part may lie in the array that moves
-    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionParts, p->SolutionPartCount, p->SolutionPartSize, VoSolutionPart, 1);
-    VoSolutionPart* stored = &p->SolutionParts[p->SolutionPartCount++];
+namespace {
+
+// Appends a copy of the record; the copy is taken first because the record
+// may lie in the array that moves while it grows.
+template <typename T>
+T* AppendRecord(T*& array, unsigned& count, unsigned& capacity, const T& record) {
+    const T copy = record;
+    VO_DYNAMIC_ARRAY_CHECK_SIZE(array, count, capacity, T, 1);
+    T* stored = &array[count++];
     *stored = copy;
     return stored;
+}
+
+}  // namespace
+
+VoSolutionPart* AppendSolutionPart(CurProject* p, const VoSolutionPart& part) {
+    return AppendRecord(p->SolutionParts, p->SolutionPartCount, p->SolutionPartSize, part);
 }
 
 VoSolutionCut* AppendSolutionCut(CurProject* p, const VoSolutionCut& cut) {
-    const VoSolutionCut copy = cut;  // cut may lie in the array that moves
-    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionCuts, p->SolutionCutCount, p->SolutionCutSize, VoSolutionCut, 1);
-    VoSolutionCut* stored = &p->SolutionCuts[p->SolutionCutCount++];
-    *stored = copy;
-    return stored;
+    return AppendRecord(p->SolutionCuts, p->SolutionCutCount, p->SolutionCutSize, cut);
 }
 
 VoSolutionLayout* AppendSolutionLayout(CurProject* p, const VoSolutionLayout& layout) {
-    const VoSolutionLayout copy = layout;  // layout may lie in the array that moves
-    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionLayouts, p->SolutionLayoutCount, p->SolutionLayoutSize, VoSolutionLayout, 1);
-    VoSolutionLayout* stored = &p->SolutionLayouts[p->SolutionLayoutCount++];
-    *stored = copy;
-    return stored;
+    return AppendRecord(p->SolutionLayouts, p->SolutionLayoutCount, p->SolutionLayoutSize, layout);
 }
 
 VoSolutionPallet* AppendSolutionPallet(CurProject* p, const VoSolutionPallet& pallet) {
-    const VoSolutionPallet copy = pallet;  // pallet may lie in the array that moves
-    VO_DYNAMIC_ARRAY_CHECK_SIZE(p->SolutionPallets, p->SolutionPalletCount, p->SolutionPalletSize, VoSolutionPallet, 1);
-    VoSolutionPallet* stored = &p->SolutionPallets[p->SolutionPalletCount++];
-    *stored = copy;
-    return stored;
+    return AppendRecord(p->SolutionPallets, p->SolutionPalletCount, p->SolutionPalletSize, pallet);
 }
 
 void CopyText(char* dst, size_t dstSize, const char* src) {
