@@ -38,6 +38,17 @@ long long FloorOnGrid(double x, long long scale) {
     return static_cast<long long>(std::floor(x * static_cast<double>(scale) + 1e-6));
 }
 
+// bits |= bits shifted up by s places.
+void ShiftOr(std::vector<uint64_t>& bits, long long s) {
+    const long long words = static_cast<long long>(bits.size());
+    const long long q = s / 64, r = s % 64;
+    for (long long i = words - 1; i >= q; i--) {
+        uint64_t v = bits[static_cast<size_t>(i - q)] << r;
+        if (r != 0 && i - q - 1 >= 0) v |= bits[static_cast<size_t>(i - q - 1)] >> (64 - r);
+        bits[static_cast<size_t>(i)] |= v;
+    }
+}
+
 }  // namespace
 
 VoDpResult SolveLengthFill(const std::vector<VoOneRowItem>& items, double capacity, std::vector<int>& counts) {
@@ -72,9 +83,7 @@ VoDpResult SolveLengthFill(const std::vector<VoOneRowItem>& items, double capaci
     const size_t words = static_cast<size_t>((width + 63) / 64);
     std::vector<std::vector<uint64_t>> reach(static_cast<size_t>(m + 1), std::vector<uint64_t>(words, 0));
     auto get = [&](int k, long long c) { return (reach[k][static_cast<size_t>(c >> 6)] >> (c & 63)) & 1; };
-    auto set = [&](int k, long long c) { reach[k][static_cast<size_t>(c >> 6)] |= uint64_t{1} << (c & 63); };
-    set(m, 0);
-    std::vector<long long> used(static_cast<size_t>(width));
+    reach[m][0] = 1;  // the later items of none fill the length 0
     std::vector<long long> free(static_cast<size_t>(m));
     for (int k = m - 1; k >= 0; k--) {
         const VoOneRowItem& it = items[order[k]];
@@ -82,16 +91,14 @@ VoDpResult SolveLengthFill(const std::vector<VoOneRowItem>& items, double capaci
         long long u = cap / w;
         if (it.Upper >= 0) u = std::min<long long>(u, it.Upper - std::max(0, it.Lower));
         free[k] = u;
-        // Pieces of this item needed to reach c on top of a length the later
-        // items fill (fewest first), so each length costs one step.
-        for (long long c = 0; c < width; c++) {
-            if (get(k + 1, c)) {
-                set(k, c);
-                used[c] = 0;
-            } else if (c >= w && get(k, c - w) && used[c - w] < u) {
-                set(k, c);
-                used[c] = used[c - w] + 1;
-            }
+        // Pieces in binary portions 1, 2, 4, ... and the rest reach every
+        // count up to u; each portion shifts the whole table at once.
+        reach[k] = reach[k + 1];
+        long long left = u;
+        for (long long portion = 1; left > 0; portion *= 2) {
+            const long long take = std::min(portion, left);
+            left -= take;
+            ShiftOr(reach[k], take * w);
         }
     }
     long long c = cap;
