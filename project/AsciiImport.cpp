@@ -863,6 +863,17 @@ bool ImportFromDir(CurProject* project, const char* dir, int* importResult, cons
     return false;
 }
 
+namespace {
+
+// The number after the highest of a list: an added entry takes its own line.
+int NextNumber(const VoPart* entries, unsigned count) {
+    int highest = 0;
+    for (unsigned i = 0; i < count; ++i) highest = std::max(highest, EntryNumber(entries, count, i));
+    return highest + 1;
+}
+
+}  // namespace
+
 bool AutoAddBaseParts(CurProject* project, bool fromParts, bool fromBaseParts) {
     if (!project || project->OptMode != VO_MODE_CUT) return false;
     if (IsCircleCutting(project->OptType)) return false;
@@ -885,6 +896,7 @@ bool AutoAddBaseParts(CurProject* project, bool fromParts, bool fromBaseParts) {
             base.MarginXL = base.MarginYL = 0;
             base.AppliedMarginXL = base.AppliedMarginYL = 0;
             base.Info[0] = base.Comment[0] = '\0';
+            base.No = NextNumber(project->BaseParts, project->BasePartCount);
             AddBasePart(project, &base, false);
             added = true;
         }
@@ -904,6 +916,7 @@ bool AutoAddBaseParts(CurProject* project, bool fromParts, bool fromBaseParts) {
             part.Count = part.RemainingCount = part.Required = 0;
             part.AppliedMarginXL = part.AppliedMarginYL = 0;
             part.Kind = VO_KIND_PART;
+            part.No = NextNumber(project->Parts, project->PartCount);
             VO_DYNAMIC_ARRAY_CHECK_SIZE(project->Parts, project->PartCount, project->PartSize, VoPart,
                                         project->PartCount + 1);
             part.SortIndex = static_cast<int>(project->PartCount) - 1;

@@ -366,6 +366,10 @@ TEST_F(ImportFixture, AutoAddBaseParts) {
     EXPECT_EQ(added.Count, VO_UNLIMITED_COUNT);
     EXPECT_STREQ(added.Info, "");
     EXPECT_STREQ(project.BaseParts[2].Material, "MDF");
+    // Added stock takes the next numbers, not those of the parts it came from.
+    EXPECT_EQ(project.BaseParts[0].No, 1);
+    EXPECT_EQ(added.No, 2);
+    EXPECT_EQ(project.BaseParts[2].No, 3);
     EXPECT_FALSE(AutoAddBaseParts(&project, true, false));  // nothing more to add
 
     // From base parts: a part of size 0 per unmatched stock.
@@ -378,6 +382,7 @@ TEST_F(ImportFixture, AutoAddBaseParts) {
     ASSERT_TRUE(AutoAddBaseParts(&project, false, true));
     const VoPart& part = project.Parts[project.PartCount - 1];
     EXPECT_STREQ(part.Material, "Glas");
+    EXPECT_EQ(part.No, 5);  // after the four parts read
     EXPECT_EQ(part.XL, 0);
     EXPECT_EQ(part.Count, 0);
 
