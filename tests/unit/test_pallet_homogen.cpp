@@ -409,6 +409,16 @@ TEST_F(PalletHomogen, ExactLayerStopsAtItsTimeLimit) {
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(seconds, 3.0);
     EXPECT_EQ(Violations(&p), "");
+    // The search itself: ended by its limit of one second, with a layer.
+    VoOptHomogenExact exact(1);
+    start = std::chrono::steady_clock::now();
+    ASSERT_EQ(exact.Optimize(&p), 0);
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(exact.TimedOut);
+    EXPECT_GE(seconds, 1.0);
+    EXPECT_LT(seconds, 3.0);
+    EXPECT_GT(exact.Result.PartsPerLayer, 0);
+    EXPECT_EQ(Violations(&p), "");
 }
 
 // ---- the loader and the three-dimensional driver ----
