@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "DiscChecker.h"
+#include "PalletChecker.h"
 #include "SampleSolution.h"
 #include "ScratchDir.h"
 #include "SolutionChecker.h"
@@ -213,6 +215,35 @@ TEST(SampleProjects, CuttingSamplesRunToCheckedSolutions) {
         EXPECT_EQ(p.Status, 0);
         EXPECT_GT(p.SolutionLayoutCount, 0u);
         EXPECT_EQ(JoinViolations(CheckSolution(&p)), "");
+        FreeProject(&p);
+    }
+}
+
+TEST(SampleProjects, PalletAndCircleSamplesRunToCheckedSolutions) {
+    ScratchDir dir("samples");
+    ASSERT_TRUE(dir.Made());
+    struct Case {
+        int (*make)(CurProject*);
+        bool discs;
+    } cases[] = {{MakeSamplePalletHomogen, false}, {MakeSamplePalletMixed, false}, {MakeSampleCircles, true}};
+    for (const Case& c : cases) {
+        CurProject p;
+        ClearProject(&p);
+        c.make(&p);
+        SCOPED_TRACE(p.ProjectName);
+        std::string name = dir.Path(p.FileName);
+        VO_COPY(p.FileName, name.c_str());
+        EXPECT_EQ(RunProject(&p), 1);
+        EXPECT_EQ(p.Status, 0);
+        EXPECT_GT(p.SolutionLayoutCount, 0u);
+        if (c.discs) {
+            DiscExpectation expect;
+            expect.Diameter = expect.PackingDiameter = 334;
+            EXPECT_EQ(JoinViolations(CheckDiscs(&p, expect)), "");
+        } else {
+            EXPECT_EQ(JoinViolations(CheckPalletSolution(&p)), "");
+            EXPECT_EQ(p.MissingPartCount, 0);
+        }
         FreeProject(&p);
     }
 }
