@@ -29,6 +29,8 @@ class XlsImport(clitest.CliTest):
                 self.assertEqual(len(parts), 3)
                 door = [p for p in parts if p.get("XL") == "1200"][0]
                 self.assertEqual((door.get("YL"), door.get("Info")), ("400.5", "T\u00fcr EUR"))
+                # Each part is numbered by its row of the sheet's parts table.
+                self.assertEqual({p.get("XL"): p.get("No") for p in parts}, {"720": "1", "564": "2", "1200": "3"})
                 self.assertGreaterEqual(int(root.find("SolutionLayouts").get("Count")), 1)
                 # 12 ordered parts, placed with the offcuts of their layouts
                 self.assertGreaterEqual(int(root.find("SolutionParts").get("Count")), 12)
