@@ -8,9 +8,17 @@
 //   1800 loaded height built from the better layer;
 // - load3d/N: OptType 15 with TimeLimit 1 on boxes that may lie on either
 //   side: boxes, volume usage and the winning run (1 upright, 2 along the
-//   length or the width).
+//   length or the width);
+// - mixed/spread|dense/T/P/limitL: generated orders of T box types on P
+//   unlimited pallet types (spread: six heights, up to 40 boxes a type;
+//   dense: two heights, so that groups hold many types, up to 200 boxes),
+//   time limit L: wall time of the whole run and, as counters, pallets,
+//   volume usage, boxes missing, the stability repair read from the run's
+//   messages (unstable pairs met, exchanges, layers laid out again, new
+//   layers a pallet took for the boxes left over, boxes no pallet took),
+//   the pairs left unstable and the checker's findings (always 0).
 //
-//   pellom_bench_pallet [--benchmark_filter=layer/|load3d/]
+//   pellom_bench_pallet [--benchmark_filter=layer/|load3d/|mixed/]
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "MixedRunLog.h"
+#include "PalletChecker.h"
 #include "opt/PalletSolution.h"
 #include "pallet/HomogenExact.h"
 #include "pallet/PalletLoading.h"
@@ -127,6 +137,77 @@ void Load3D(benchmark::State& state, Box box) {
     state.counters["run"] = run;
 }
 
+// A mixed order: types box types of 100 to 600 x 100 to 500 on palletTypes
+// unlimited pallets of the usual footprints; spread: heights from six
+// values, 1 to 40 boxes each; dense: two heights (groups of many types), 1
+// to 200 boxes each.
+void MakeMixedOrder(CurProject* p, int types, int palletTypes, bool dense, unsigned seed, double limit) {
+    std::mt19937 rng(seed);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    ClearProject(p);
+    p->OptMode = VO_MODE_PALLET;
+    p->OptType = VO_OPT_HOMOGEN_RECT;
+    p->Settings.TimeLimit = limit;
+    const double footprints[][2] = {{1200, 800}, {1200, 1000}, {1000, 800}};
+    for (int i = 0; i < palletTypes; i++) {
+        VoPart pal{};
+        pal.XL = footprints[i][0];
+        pal.YL = footprints[i][1];
+        pal.ZL = 150;
+        pal.MaxHeight = 1800 + 100 * pick(0, 4);
+        AddBasePart(p, &pal, false);
+    }
+    const double heights[] = {150, 200, 220, 250, 300, 400};
+    for (int i = 0; i < types; i++) {
+        VoPart box{};
+        box.Count = dense ? pick(1, 200) : pick(1, 40);
+        box.XL = 100 + 5 * pick(0, 100);
+        box.YL = 100 + 5 * pick(0, 80);
+        box.ZL = dense ? heights[pick(2, 3)] : heights[pick(0, 5)];
+        box.Turnable = 1;
+        box.Weight = 1 + i % 5;
+        AddPart(p, &box, false);
+    }
+}
+
+void Mixed(benchmark::State& state, int types, int palletTypes, bool dense, double limit) {
+    int pallets = 0, missing = 0, violations = 0, unstable = 0;
+    double usage = 0;
+    MixedRunLog log;
+    for (auto _ : state) {
+        CurProject p;
+        MakeMixedOrder(&p, types, palletTypes, dense, 1000u * static_cast<unsigned>(types) + palletTypes, limit);
+        PrintFn = PrintToStdout;
+        std::string text;
+        auto start = std::chrono::steady_clock::now();
+        {
+            StdoutCapture capture;
+            OptimizePallets(&p);
+            text = capture.Stop();
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        PrintFn = Quiet;
+        log = ReadMixedRunLog(WinningRunLog(text));
+        pallets = 0;
+        for (unsigned q = 0; q < p.SolutionPalletCount; q++) pallets += p.SolutionPallets[q].Count;
+        usage = p.VolumeUsage;
+        missing = p.MissingPartCount;
+        unstable = UnstablePairs(&p);
+        violations = static_cast<int>(CheckPalletSolution(&p).size());
+        FreeProject(&p);
+    }
+    state.counters["pallets"] = pallets;
+    state.counters["usage%"] = usage;
+    state.counters["missing"] = missing;
+    state.counters["stab_err"] = log.StabErrors;
+    state.counters["exchanged"] = log.Exchanges;
+    state.counters["relaid"] = log.Relays;
+    state.counters["placed"] = log.Placed;
+    state.counters["dropped"] = static_cast<double>(log.DroppedBoxes());
+    state.counters["unstable"] = unstable;
+    state.counters["violations"] = violations;
+}
+
 [[maybe_unused]] const bool kRegistered = [] {
     const std::vector<Box> boxes = Boxes(41, 24);
     for (const Footprint& f : kFootprints)
@@ -144,6 +225,18 @@ void Load3D(benchmark::State& state, Box box) {
             ->Iterations(1)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
+    for (bool dense : {false, true})
+        for (int limit : {1, 5})
+            for (int types : {2, 5, 10, 20, 50})
+                for (int palletTypes = 1; palletTypes <= 3; palletTypes++)
+                    benchmark::RegisterBenchmark(
+                        (std::string("mixed/") + (dense ? "dense/" : "spread/") + std::to_string(types) + "/" +
+                         std::to_string(palletTypes) + "/limit" + std::to_string(limit))
+                            .c_str(),
+                        Mixed, types, palletTypes, dense, limit)
+                        ->Iterations(1)
+                        ->UseManualTime()
+                        ->Unit(benchmark::kMillisecond);
     return true;
 }();
 
