@@ -70,6 +70,10 @@ void AppendLayers(CurProject* project, const CurProject* layer, bool homogeneous
     for (unsigned i = 0; i < layer->SolutionLayoutCount; i++) {
         VoSolutionLayout l = layer->SolutionLayouts[i];
         const int first = l.PartNo, count = l.PartCount;
+        // The cutter leaves the pallet's area to the run frame: the layer
+        // gets it as the homogeneous loader writes it.
+        if (l.BasePartNo >= 0 && static_cast<unsigned>(l.BasePartNo) < layer->BasePartCount)
+            l.BasePartArea = layer->BaseParts[l.BasePartNo].XL * layer->BaseParts[l.BasePartNo].YL;
         l.No = static_cast<int>(project->SolutionLayoutCount);
         l.BasePartNo = 0;
         l.PartNo = static_cast<int>(project->SolutionPartCount);

@@ -197,6 +197,14 @@ void ExpectSoundLoad(const CurProject& p, const RunResult& r, int* palletsOut) {
     EXPECT_NEAR(p.VolumeUsage, boxVolume / (pallets * capacity) * 100, 1e-6);
     EXPECT_NEAR(p.TotalWeight, boxWeight + pallets * pal.Weight, 1e-6);
     EXPECT_NEAR(p.TotalNettoWeight, boxNetto + pallets * pal.NettoWeight, 1e-6);
+    // Each layer's figures describe it on its pallet, whichever loader laid it.
+    for (unsigned l = 0; l < p.SolutionLayoutCount; l++) {
+        const VoSolutionLayout& lay = p.SolutionLayouts[l];
+        EXPECT_EQ(lay.BasePartArea, pal.XL * pal.YL) << "layer " << l;
+        if (lay.BasePartArea > 0) {
+            EXPECT_NEAR(lay.Usage, lay.PartArea / lay.BasePartArea * 100, 0.005 + 1e-9) << "layer " << l;
+        }
+    }
     *palletsOut = pallets;
 }
 
