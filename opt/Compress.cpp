@@ -236,7 +236,7 @@ static double RoundUsage(double partArea, double baseArea) {
 }
 
 void PrintMissingPartList(const CurProject* p) {
-    if (p == nullptr || p->OptMode == VO_MODE_PALLET || p->OptType == VO_OPT_CIRCLE) return;
+    if (p == nullptr || p->OptMode == VO_MODE_PALLET) return;
     bool any = false;
     for (unsigned i = 0; i < p->PartCount; i++) {
         const VoPart& q = p->Parts[i];

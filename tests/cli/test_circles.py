@@ -91,6 +91,27 @@ class Circles(clitest.CliTest):
         part = root.find("Parts")[0]
         self.assertEqual((part.get("XL"), part.get("Margin"), part.get("Required")), ("90", "3", "200"))
 
+    def test_discs_no_panel_holds_are_listed_as_missing(self):
+        # 250 discs of 100, 100 on a panel of 1000 x 1000.
+        # (algorithm line, panels in stock, the list printed)
+        cases = [
+            ("", 2, "\nMissing Parts:\npart[1] 100.00 x 0.00   --> Diff 50 \n"),
+            ("OptType\t16\n", 2, "\nMissing Parts:\npart[1] 100.00 x 0.00   --> Diff 50 \n"),
+            ("", 0, None),
+            ("OptType\t16\n", 3, None),
+        ]
+        for algorithm, stock, listed in cases:
+            with self.subTest(algorithm=algorithm.strip(), stock=stock):
+                self.write("m.opt", "Pellom\nLanguage\ten\n%s\nPanels\nNo\tCount\tXL\tYL\tZL\n1\t%d\t1000\t1000\t10\n"
+                           "\nParts\nNo\tCount\tdiameter\tZL\n1\t250\t100\t10\n" % (algorithm, stock))
+                r = self.run_pellom("m.opt")
+                self.assertEqual(r.returncode, 0, r.out + r.err)
+                if listed is None:
+                    self.assertNotIn("Missing Parts", r.out)
+                else:
+                    self.assertIn(listed, r.out)
+                    self.assertEqual(r.out.count("Missing Parts"), 1, r.out)
+
     def test_discs_stood_in_layers_on_a_pallet(self):
         # 1200 x 800 pallet of 150 loaded to 1800: 9 discs of 288 a layer,
         # 6 layers of 250, 54 on a pallet.
