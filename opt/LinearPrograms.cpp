@@ -227,38 +227,60 @@ double AreaOpt(VoStripe* problem, double sawWidth, int horizontal, const VoProgr
     const double L = horizontal ? problem->XL : problem->YL;
     double W = horizontal ? problem->YL : problem->XL;
     if (W <= 0) W = 1;  // no width to weigh by
-    Model m("areaopt", n, L + sawWidth);
+    std::vector<VoOneRowItem> row;
     for (int j = 0; j < n; j++) {
         VoStripeItem& it = problem->Items[j];
         if (it.MinCount < 0) it.MinCount = 0;
-        double l = horizontal ? it.XL : it.YL;
-        double w = horizontal ? it.YL : it.XL;
-        ItemBounds(m, it.MinCount, it.MaxCount, true);
-        m.objective.push_back((l + sawWidth) * w / W);
-        m.Entry(1, j + 1, l + sawWidth);
+        VoOneRowItem r = RowItem(it, (horizontal ? it.XL : it.YL) + sawWidth);
+        r.Width = horizontal ? it.YL : it.XL;
+        row.push_back(r);
     }
     // The two orientations of one part share its count limit.
+    std::vector<int> pairs;  // the first item of each pair
     for (int j = 0; j + 1 < n; j++) {
         const VoStripeItem& a = problem->Items[j];
         const VoStripeItem& b = problem->Items[j + 1];
         if (!a.Paired || !b.Paired || a.PartIndex != b.PartIndex) continue;
-        m.rowUpper.push_back(a.MaxCount);
-        int row = static_cast<int>(m.rowUpper.size());
-        m.Entry(row, j + 1, 1.0);
-        m.Entry(row, j + 2, 1.0);
+        pairs.push_back(j);
+        row[j].Partner = j + 1;
+        row[j].Shared = a.MaxCount;
         j++;
     }
-    std::vector<double> values;
-    bool stopped = false;
-    SolveResult r = Solve(m, values, &stopped);
-    CountGlpk(options, "areaopt", stopped);
-    ClearCounts(problem);
-    if (r == FAILED) return VO_LP_FAILED;
-    if (r == INFEASIBLE) return 0;
+    std::vector<int> counts(n);
+    bool unique = false;
+    const VoDpResult dp =
+        options.GlpkOnly ? VoDpResult::NotApplicable : SolveStripeFill(row, L + sawWidth, counts, &unique);
+    if (dp == VoDpResult::Infeasible || (dp == VoDpResult::Solved && unique)) {
+        if (options.Stats != nullptr) options.Stats->DynamicProgram++;
+        ClearCounts(problem);
+        if (dp == VoDpResult::Infeasible) return 0;
+    } else {
+        Model m("areaopt", n, L + sawWidth);
+        for (int j = 0; j < n; j++) {
+            ItemBounds(m, problem->Items[j].MinCount, problem->Items[j].MaxCount, true);
+            // The objective favours area: (length + saw) x width per piece.
+            m.objective.push_back(row[j].Weight * row[j].Width / W);
+            m.Entry(1, j + 1, row[j].Weight);
+        }
+        for (int j : pairs) {
+            m.rowUpper.push_back(problem->Items[j].MaxCount);
+            const int r = static_cast<int>(m.rowUpper.size());
+            m.Entry(r, j + 1, 1.0);
+            m.Entry(r, j + 2, 1.0);
+        }
+        std::vector<double> values;
+        bool stopped = false;
+        SolveResult r = Solve(m, values, &stopped);
+        CountGlpk(options, "areaopt", stopped);
+        ClearCounts(problem);
+        if (r == FAILED) return VO_LP_FAILED;
+        if (r == INFEASIBLE) return 0;
+        for (int j = 0; j < n; j++) counts[j] = ColumnCount(values[j + 1]);
+    }
     double area = 0;
     for (int j = 0; j < n; j++) {
         VoStripeItem& it = problem->Items[j];
-        it.Count = ColumnCount(values[j + 1]);
+        it.Count = counts[j];
         area += it.Count * it.XL * it.YL;
     }
     return area;

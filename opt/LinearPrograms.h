@@ -55,9 +55,9 @@ struct VoLayerProblem {
 // library, an unbounded or undefined result): every Count is then 0.
 constexpr double VO_LP_FAILED = -2;
 
-// How the one-row programs are solved: "lenopt" by the exact dynamic program
-// of opt/OneRowDp.h where it applies, else (and "areaopt" always) by GLPK;
-// GlpkOnly: always GLPK. Stats, when given, counts the programs each solver
+// How the one-row programs are solved: by the exact dynamic programs of
+// opt/OneRowDp.h where they apply ("areaopt" only when its best fill is the
+// only one), else by GLPK; GlpkOnly: always GLPK. Stats, when given, counts the programs each solver
 // took and the GLPK programs its time limit stopped (also reported in the
 // verbose output).
 struct VoProgramStats {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 
 namespace {
 
@@ -10,6 +11,10 @@ namespace {
 // reachability tables (bits, 32 MB).
 constexpr long long kMaxCapacity = 4000000;
 constexpr long long kMaxBits = 1LL << 28;
+// The stripe program: cells of its choice tables, and the work of the parts
+// whose two orientations share a count.
+constexpr long long kMaxCells = 4000000;
+constexpr long long kMaxWork = 60000000;
 
 // The value on the grid, or -1 when it is not whole there.
 long long OnGrid(double x, long long scale) {
@@ -109,6 +114,166 @@ VoDpResult SolveLengthFill(const std::vector<VoOneRowItem>& items, double capaci
         while (x > 0 && !get(k + 1, c - x * w)) x--;
         counts[order[k]] = static_cast<int>(x) + std::max(0, items[order[k]].Lower);
         c -= x * w;
+    }
+    return VoDpResult::Solved;
+}
+
+VoDpResult SolveStripeFill(const std::vector<VoOneRowItem>& items, double capacity, std::vector<int>& counts,
+                           bool* unique) {
+    if (unique != nullptr) *unique = false;
+    const int n = static_cast<int>(items.size());
+    counts.assign(static_cast<size_t>(n), 0);
+    std::vector<double> weights, widths;
+    for (const VoOneRowItem& it : items)
+        if (!it.Fixed) {
+            weights.push_back(it.Weight);
+            widths.push_back(it.Width);
+        }
+    const long long scale = GridScale(weights), widthScale = GridScale(widths);
+    if (scale == 0 || widthScale == 0 || !std::isfinite(capacity)) return VoDpResult::NotApplicable;
+    std::vector<long long> weight(static_cast<size_t>(n), 0), value(static_cast<size_t>(n), 0);
+    long long base = 0;
+    for (int j = 0; j < n; j++) {
+        const VoOneRowItem& it = items[j];
+        if (it.Fixed) continue;
+        weight[j] = OnGrid(it.Weight, scale);
+        const long long w = OnGrid(it.Width, widthScale);
+        if (weight[j] <= 0 || w < 0) return VoDpResult::NotApplicable;
+        value[j] = weight[j] * w;
+        if (it.Upper >= 0 && it.Upper < it.Lower) return VoDpResult::Infeasible;
+        base += static_cast<long long>(std::max(0, it.Lower)) * weight[j];
+    }
+    const long long cap = FloorOnGrid(capacity, scale) - base;
+    if (cap < 0) return VoDpResult::Infeasible;
+    if (cap > kMaxCapacity) return VoDpResult::NotApplicable;
+    const long long width = cap + 1;
+
+    // Units: a single item, or the two orientations of one part with a
+    // shared bound, as a list of (count of the first, count of the second)
+    // choices in the order of preference.
+    struct Unit {
+        int a = -1, b = -1;   // item positions; b < 0 for a single item
+        long long limit = 0;  // single item: most pieces beyond the lower bound
+        std::vector<std::pair<int, int>> options;
+        long long key = 0;  // longest weight
+    };
+    std::vector<Unit> units;
+    std::vector<char> inPair(static_cast<size_t>(n), 0);
+    auto freeCount = [&](int j) {
+        long long u = cap / weight[j];
+        if (items[j].Upper >= 0) u = std::min<long long>(u, items[j].Upper - std::max(0, items[j].Lower));
+        return u;
+    };
+    long long work = 0;
+    for (int j = 0; j < n; j++) {
+        const VoOneRowItem& it = items[j];
+        if (it.Fixed || inPair[j]) continue;
+        const int partner = it.Partner;
+        if (partner > j && partner < n && !items[partner].Fixed) {
+            inPair[partner] = 1;
+            long long shared = it.Shared - std::max(0, it.Lower) - std::max(0, items[partner].Lower);
+            if (shared < 0) return VoDpResult::Infeasible;
+            const long long fa = freeCount(j), fb = freeCount(partner);
+            if (fa + fb <= shared) {
+                // The shared bound never binds: two single items.
+                units.push_back({j, -1, fa, {}, weight[j]});
+                units.push_back({partner, -1, fb, {}, weight[partner]});
+                continue;
+            }
+            Unit u{j, partner, 0, {}, std::max(weight[j], weight[partner])};
+            const bool firstLonger = weight[j] >= weight[partner];
+            const int first = firstLonger ? j : partner, second = firstLonger ? partner : j;
+            const long long f1 = firstLonger ? fa : fb, f2 = firstLonger ? fb : fa;
+            for (long long x = std::min(f1, shared); x >= 0; x--)
+                for (long long y = std::min(f2, shared - x); y >= 0; y--) {
+                    if (x * weight[first] + y * weight[second] > cap) continue;
+                    const int ca = static_cast<int>(first == j ? x : y), cb = static_cast<int>(first == j ? y : x);
+                    u.options.push_back({ca, cb});
+                }
+            work += static_cast<long long>(u.options.size()) * width;
+            if (work > kMaxWork) return VoDpResult::NotApplicable;
+            units.push_back(std::move(u));
+        } else {
+            units.push_back({j, -1, freeCount(j), {}, weight[j]});
+        }
+    }
+    std::stable_sort(units.begin(), units.end(), [](const Unit& x, const Unit& y) { return x.key > y.key; });
+    const int m = static_cast<int>(units.size());
+    if (static_cast<long long>(m) * width > kMaxCells) return VoDpResult::NotApplicable;
+    // best holds the largest value of the later units within each length;
+    // choice[k][c] what unit k takes at length c.
+    std::vector<long long> best(static_cast<size_t>(width), 0), next(static_cast<size_t>(width));
+    // ways: how many fills reach the best value within each length (1, or 2
+    // for more than one).
+    std::vector<int> ways(static_cast<size_t>(width), 1), nextWays(static_cast<size_t>(width));
+    std::vector<std::vector<int>> choice(static_cast<size_t>(m));
+    for (int k = m - 1; k >= 0; k--) {
+        const Unit& u = units[k];
+        std::vector<int>& ch = choice[k];
+        ch.assign(static_cast<size_t>(width), 0);
+        if (u.b < 0) {
+            const long long w = weight[u.a], v = value[u.a], limit = u.limit;
+            // Sliding window maximum per residue: the most pieces among equal values.
+            std::deque<long long> window;
+            for (long long r = 0; r < w && r < width; r++) {
+                window.clear();
+                for (long long t = 0; r + t * w < width; t++) {
+                    const long long f = best[r + t * w] - t * v;
+                    while (!window.empty() && best[r + window.back() * w] - window.back() * v < f) window.pop_back();
+                    window.push_back(t);
+                    while (window.front() < t - limit) window.pop_front();
+                    const long long s = window.front();
+                    next[r + t * w] = best[r + s * w] + (t - s) * v;
+                    ch[r + t * w] = static_cast<int>(t - s);
+                    const long long top = best[r + s * w] - s * v;
+                    int count = 0;
+                    for (size_t q = 0; q < window.size() && count < 2; q++) {
+                        const long long x = window[q];
+                        if (best[r + x * w] - x * v != top) break;
+                        count += ways[r + x * w];
+                    }
+                    nextWays[r + t * w] = std::min(count, 2);
+                }
+            }
+        } else {
+            const long long wa = weight[u.a], wb = weight[u.b], va = value[u.a], vb = value[u.b];
+            for (long long c = 0; c < width; c++) {
+                long long top = -1;
+                int pick = 0, count = 0;
+                for (size_t o = 0; o < u.options.size(); o++) {
+                    const long long w = u.options[o].first * wa + u.options[o].second * wb;
+                    if (w > c) continue;
+                    const long long v = best[c - w] + u.options[o].first * va + u.options[o].second * vb;
+                    if (v > top) {
+                        top = v;
+                        pick = static_cast<int>(o);
+                        count = ways[c - w];
+                    } else if (v == top) {
+                        count = std::min(2, count + ways[c - w]);
+                    }
+                }
+                next[c] = top;
+                ch[c] = pick;
+                nextWays[c] = std::min(count, 2);
+            }
+        }
+        best.swap(next);
+        ways.swap(nextWays);
+    }
+    if (unique != nullptr) *unique = ways[static_cast<size_t>(cap)] == 1;
+    long long c = cap;
+    for (int k = 0; k < m; k++) {
+        const Unit& u = units[k];
+        const int pick = choice[k][c];
+        if (u.b < 0) {
+            counts[u.a] = pick + std::max(0, items[u.a].Lower);
+            c -= pick * weight[u.a];
+        } else {
+            const auto [ca, cb] = u.options[static_cast<size_t>(pick)];
+            counts[u.a] = ca + std::max(0, items[u.a].Lower);
+            counts[u.b] = cb + std::max(0, items[u.b].Lower);
+            c -= ca * weight[u.a] + cb * weight[u.b];
+        }
     }
     return VoDpResult::Solved;
 }

@@ -1,5 +1,6 @@
-// The dynamic program of the length program "lenopt" against GLPK on
-// generated programs, and its tie rule on small cases.
+// The dynamic programs of the length program "lenopt" and the stripe program
+// "areaopt" against GLPK on generated programs, and the tie rule of the
+// length program on small cases.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -91,6 +92,94 @@ TEST(OneRowPrograms, DynamicProgramReachesTheOptimumOfGlpk) {
             }
         }
     }
+}
+
+// A stripe program: the items of Generate, some parts in both orientations
+// sharing their count (the turned copy follows the upright one).
+Program WithPairs(std::mt19937& rng) {
+    Program p = Generate(rng);
+    std::uniform_int_distribution<int> coin(0, 2);
+    std::vector<VoStripeItem> items;
+    for (VoStripeItem it : p.items) {
+        if (it.MaxCount == 0) it.MaxCount = 1 + coin(rng);
+        items.push_back(it);
+        if (coin(rng) == 0) {
+            VoStripeItem turned = it;
+            std::swap(turned.XL, turned.YL);
+            turned.Turned = 1;
+            turned.MinCount = 0;
+            items.back().Paired = turned.Paired = 1;
+            items.push_back(turned);
+        }
+    }
+    p.items = items;
+    return p;
+}
+
+double AreaValue(const Program& p) {
+    double v = 0;
+    for (const VoStripeItem& it : p.items) v += it.Count * (it.XL + p.saw) * it.YL;
+    return v;
+}
+
+TEST(OneRowPrograms, StripeProgramReachesTheOptimumOfGlpk) {
+    std::mt19937 rng(424242);
+    int unique = 0;
+    for (int round = 0; round < 200; round++) {
+        Program p = WithPairs(rng);
+        SCOPED_TRACE(Describe(p));
+        Program q = p;
+        VoStripe b = AsStripe(q, true);
+        AreaOpt(&b, q.saw, 1, {true, nullptr});
+        std::vector<VoOneRowItem> row;
+        for (size_t j = 0; j < p.items.size(); j++) {
+            const VoStripeItem& it = p.items[j];
+            VoOneRowItem r{it.XL + p.saw, it.MinCount > 0 ? it.MinCount : 0, it.MaxCount > 0 ? it.MaxCount : -1,
+                           it.MinCount == 0 && it.MaxCount == 0};
+            r.Width = it.YL;
+            if (it.Paired && !it.Turned) {
+                r.Partner = static_cast<int>(j) + 1;
+                r.Shared = it.MaxCount;
+            }
+            row.push_back(r);
+            if (r.Partner >= 0) {
+                const VoStripeItem& t = p.items[++j];
+                VoOneRowItem s{t.XL + p.saw, t.MinCount > 0 ? t.MinCount : 0, t.MaxCount > 0 ? t.MaxCount : -1,
+                               t.MinCount == 0 && t.MaxCount == 0};
+                s.Width = t.YL;
+                row.push_back(s);
+            }
+        }
+        std::vector<int> counts;
+        bool only = false;
+        const VoDpResult r = SolveStripeFill(row, p.length + p.saw, counts, &only);
+        ASSERT_NE(r, VoDpResult::NotApplicable);
+        if (r == VoDpResult::Infeasible) {
+            EXPECT_EQ(AreaValue(q), 0);
+            continue;
+        }
+        for (size_t j = 0; j < p.items.size(); j++) p.items[j].Count = counts[j];
+        EXPECT_NEAR(AreaValue(p), AreaValue(q), 1e-6 * std::max(1.0, AreaValue(q)));
+        // A fill that is the only best one is the one GLPK finds.
+        if (only) {
+            unique++;
+            for (size_t j = 0; j < p.items.size(); j++) EXPECT_EQ(p.items[j].Count, q.items[j].Count) << "item " << j;
+        }
+        double used = 0;
+        for (size_t j = 0; j < p.items.size(); j++) {
+            const VoStripeItem& it = p.items[j];
+            used += it.Count * (it.XL + p.saw);
+            if (it.MaxCount > 0) {
+                EXPECT_LE(it.Count, it.MaxCount);
+            }
+            if (it.Paired && !it.Turned) {
+                EXPECT_LE(it.Count + p.items[j + 1].Count, it.MaxCount);
+            }
+        }
+        EXPECT_LE(used, p.length + p.saw + 1e-6);
+    }
+    // Most generated programs have one best fill.
+    EXPECT_GT(unique, 60);
 }
 
 // Among equal fills the most pieces of the last item, then of the one before.
