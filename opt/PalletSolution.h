@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "opt/VoOpt.h"
+#include "platform/Memory.h"
 #include "project/Project.h"
 
 // The most boxes one pallet may carry in this build: a layer or a load
@@ -67,8 +68,7 @@ void VoReserve(T*& array, unsigned* capacity, unsigned needed) {
     if (needed == 0) needed = 1;
     if (array != nullptr && *capacity >= needed) return;
     unsigned newCap = needed;
-    T* grown = static_cast<T*>(std::realloc(static_cast<void*>(array), static_cast<size_t>(newCap) * sizeof(T)));
-    if (grown == nullptr) std::exit(1);
+    T* grown = VoReallocArray(array, newCap);
     unsigned old = array != nullptr ? *capacity : 0;
     if (old < newCap) std::memset(static_cast<void*>(grown + old), 0, static_cast<size_t>(newCap - old) * sizeof(T));
     array = grown;

@@ -13,6 +13,7 @@
 #include "pallet/LayerTable.h"
 #include "pallet/MixedLayerPatterns.h"
 #include "pallet/PalletLoading.h"
+#include "platform/Memory.h"
 #include "platform/Output.h"
 
 namespace {
@@ -297,8 +298,7 @@ void WritePallets(CurProject* project, const Stacking& s, double* palletTotal) {
 template <typename T>
 T* MallocArray(const std::vector<T>& items, unsigned* capacity) {
     *capacity = static_cast<unsigned>(items.size()) + 20;
-    T* a = static_cast<T*>(std::calloc(*capacity, sizeof(T)));
-    if (a == nullptr) std::exit(1);
+    T* a = VoCallocArray<T>(*capacity);
     if (!items.empty()) std::memcpy(static_cast<void*>(a), items.data(), items.size() * sizeof(T));
     return a;
 }

@@ -10,6 +10,7 @@
 #include "app/Globals.h"
 #include "app/RunProject.h"
 #include "pallet/PalletLoading.h"
+#include "platform/Memory.h"
 #include "platform/Platform.h"
 #include "project/RunState.h"
 #include "project/TestDirs.h"
@@ -123,9 +124,7 @@ void StackSideViews(CurProject* p) {
         total += static_cast<long long>(lay.PartCount) * lay.LayoutCount;
     }
     if (total == 0 || total > VO_UNLIMITED_COUNT) return;
-    VoSolutionPart* stacked =
-        static_cast<VoSolutionPart*>(std::calloc(static_cast<size_t>(total), sizeof(VoSolutionPart)));
-    if (stacked == nullptr) std::exit(1);
+    VoSolutionPart* stacked = VoCallocArray<VoSolutionPart>(static_cast<size_t>(total));
     double depth = p->BaseParts[0].ZL;
     long long n = 0;
     for (unsigned l = 0; l < p->SolutionLayoutCount; l++) {
