@@ -8,7 +8,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "platform/Platform.h"
@@ -342,9 +341,8 @@ void NormalizeLineEnds(std::string* s) {
 // never reads the file itself. *refusal names a check that failed; else a
 // parse error is in the document.
 bool LoadDocument(TiXmlDocument& doc, const char* fileName, bool* utf8, const char** refusal) {
-    std::error_code error;
     std::string data;
-    if (!std::filesystem::is_regular_file(fileName, error) || !ReadWholeFile(fileName, &data)) {
+    if (!PlatformIsRegularFile(fileName) || !ReadWholeFile(fileName, &data)) {
         doc.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         return false;
     }
