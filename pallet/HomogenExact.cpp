@@ -275,6 +275,9 @@ int VoOptHomogenExact::Optimize(CurProject* project) {
         return VO_OPT_ERROR;
     }
 
+    // As a block pattern, the layer holds no more boxes than the order.
+    if (box.Count > 0 && Placement.size() > static_cast<size_t>(box.Count)) Placement.resize(box.Count);
+
     VoReserve(p->SolutionLayouts, &p->SolutionLayoutSize, 1);
     p->SolutionLayoutCount = 1;
     p->SolutionPartCount = p->SolutionCutCount = p->SolutionPalletCount = 0;

@@ -72,7 +72,9 @@ int RunOrientation(CurProject* p, double layerHeight, CurProject* image, VoHomog
     *result = fast.Result;
     result->LayerHeight = layerHeight;
     MoveSolution(image, p);
-    if (p->OptType == VO_OPT_HOMOGEN_RECT_EXACT) {
+    // The exact layer can only win when the fast one does not hold the order.
+    const int order = p->Parts[0].Count;
+    if (p->OptType == VO_OPT_HOMOGEN_RECT_EXACT && (order <= 0 || result->PartsPerLayer < order)) {
         // Whole seconds, rounded up: a limit of 0.5 still limits the search.
         double limit = std::ceil(p->Settings.TimeLimit);
         int seconds = limit >= 1 ? static_cast<int>(std::min(limit, 1e6)) : 1;

@@ -273,6 +273,17 @@ std::vector<std::string> CheckPalletSolution(const CurProject* project, const Pa
             long long missing = count - required;
             if (p->MissingPartCount != std::max(missing, 0LL))
                 c.Fail("MissingPartCount %d, %lld missing", p->MissingPartCount, std::max(missing, 0LL));
+            // A layer never holds more boxes than the order, and an order
+            // below a full pallet keeps only the layers that hold it.
+            if (!threeD && count >= 1) {
+                for (int l = pal.LayoutNo; l < pal.LayoutNo + pal.LayoutCount; l++)
+                    if (p->SolutionLayouts[l].PartCount > count)
+                        c.Fail("layer %d: %d boxes, more than the order of %lld", l, p->SolutionLayouts[l].PartCount,
+                               count);
+                const VoSolutionLayout& top = p->SolutionLayouts[pal.LayoutNo + pal.LayoutCount - 1];
+                if (pallets == 1 && boxes - top.PartCount >= count)
+                    c.Fail("pallet %u: %lld boxes for an order of %lld, the top layer is not needed", pi, boxes, count);
+            }
             if (!c.Near(p->VolumeUsage, pal.VolumeUsage))
                 c.Fail("project VolumeUsage %g, the pallet's %g", p->VolumeUsage, pal.VolumeUsage);
             if (!c.Near(p->TotalWeight, static_cast<double>(pallets) * pal.Weight))

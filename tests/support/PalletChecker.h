@@ -29,7 +29,9 @@ struct PalletCheckOptions {
 //   project's totals agree with its boxes; with one box type the pallets are
 //   ceil(Count / boxes per pallet) (1 for Count 0) up to the pallet type's
 //   Count, Required is what they hold of the order (all boxes for Count 0),
-//   the pallet type's Required the pallets, MissingPartCount the rest; with
+//   the pallet type's Required the pallets, MissingPartCount the rest, no
+//   layer holds more boxes than a Count above 0, and a single pallet has no
+//   layer on top that the order does not need; with
 //   several box types, each type's Required is what all pallets hold of it
 //   (Count x its boxes in the layers), at most its Count;
 // - layered pallets: every layer belongs to one pallet and every box to one

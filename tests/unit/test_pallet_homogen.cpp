@@ -319,7 +319,9 @@ int BruteForce(int L, int W, int a, int b) {
     return best;
 }
 
-int ExactLayer(CurProject* p, double palXL, double palYL, double boxXL, double boxYL, int seconds = 5) {
+// A pallet one box high: footprint palXL x palYL, no deck, boxes of
+// boxXL x boxYL x 1.
+void OneLayerProject(CurProject* p, double palXL, double palYL, double boxXL, double boxYL, int type, int count = 0) {
     PalletSpec pal;
     pal.XL = palXL;
     pal.YL = palYL;
@@ -329,7 +331,12 @@ int ExactLayer(CurProject* p, double palXL, double palYL, double boxXL, double b
     box.XL = boxXL;
     box.YL = boxYL;
     box.ZL = 1;
-    MakeProject(p, pal, box, VO_OPT_HOMOGEN_RECT_EXACT);
+    box.Count = count;
+    MakeProject(p, pal, box, type);
+}
+
+int ExactLayer(CurProject* p, double palXL, double palYL, double boxXL, double boxYL, int seconds = 5) {
+    OneLayerProject(p, palXL, palYL, boxXL, boxYL, VO_OPT_HOMOGEN_RECT_EXACT);
     VoOptHomogenExact exact(seconds);
     if (exact.Optimize(p) != 0) return -1;
     EXPECT_FALSE(exact.TimedOut);
@@ -515,6 +522,32 @@ TEST_F(PalletHomogen, LoaderStacksTheOrientationsTheBoxAllows) {
     EXPECT_EQ(Violations(&p), "");
 }
 
+TEST_F(PalletHomogen, AnOrderBelowALayerIsLoadedAsOrderedByBothLayers) {
+    // 3 x 2 boxes on 13 x 8, one layer high: the fast layer holds 16, the
+    // exact one 17; neither may load more boxes than an order below that.
+    struct Case {
+        int type, count;
+        long long boxes;
+        int required, pallets;
+    };
+    const Case cases[] = {
+        {VO_OPT_HOMOGEN_RECT, 5, 5, 5, 1},          {VO_OPT_HOMOGEN_RECT_EXACT, 5, 5, 5, 1},
+        {VO_OPT_HOMOGEN_RECT_EXACT, 16, 16, 16, 1}, {VO_OPT_HOMOGEN_RECT_EXACT, 17, 17, 17, 1},
+        {VO_OPT_HOMOGEN_RECT_EXACT, 20, 17, 20, 2}, {VO_OPT_3D_EXACT, 5, 5, 5, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " count " << c.count);
+        OneLayerProject(&p, 13, 8, 3, 2, c.type, c.count);
+        ASSERT_EQ(OptimizePallets(&p), 0);
+        ASSERT_EQ(p.SolutionPalletCount, 1u);
+        EXPECT_EQ(BoxesOnPallet(&p), c.boxes);
+        EXPECT_EQ(p.Parts[0].Required, c.required);
+        EXPECT_EQ(p.SolutionPallets[0].Count, c.pallets);
+        EXPECT_EQ(Violations(&p), "");
+        FreeProject(&p);
+    }
+}
+
 TEST_F(PalletHomogen, ThreeDimensionalRunsNeedBothSideFlags) {
     struct Case {
         const char* name;
@@ -636,6 +669,8 @@ TEST_F(PalletHomogen, CheckerRejectsFaultyPallets) {
         {"pallet range", [](CurProject* q) { q->SolutionPallets[0].LayoutCount = 2; }, "outside"},
         {"layout number", [](CurProject* q) { q->SolutionParts[3].LayoutNo = 1; }, "layout number"},
         {"box type", [](CurProject* q) { q->SolutionParts[3].PartIndex = 1; }, "does not exist"},
+        {"more boxes than ordered", [](CurProject* q) { q->Parts[0].Count = 5; }, "more than the order of 5"},
+        {"a layer the order does not need", [](CurProject* q) { q->Parts[0].Count = 16; }, "not needed"},
     };
     for (const Fault& f : faults) {
         SCOPED_TRACE(f.name);
