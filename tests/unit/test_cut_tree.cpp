@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "GuillotineCheck.h"
@@ -39,7 +40,10 @@ TEST(CutTree, RestsOfBothCutOrders) {
         // No saw gap after a block side of 0.
         {R(0, 0, 100, 100), 0, 0, 4, 1, R(0, 0, 100, 0), R(0, 0, 100, 100)},
     };
-    for (const Case& c : cases) {
+    for (size_t i = 0; i < std::size(cases); i++) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(testing::Message() << "case " << i << ": block " << c.bx << " x " << c.by << ", order "
+                                        << c.order);
         VoCutRect r1, r2;
         CutNodeRests(c.rect, c.bx, c.by, c.saw, c.order, &r1, &r2);
         ExpectRect(r1, c.rest1.X, c.rest1.Y, c.rest1.XL, c.rest1.YL);

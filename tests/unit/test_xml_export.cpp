@@ -462,6 +462,7 @@ TEST_F(XmlExportTest, ErrorTextCarriesTheStatusTextInTheCurrentLanguage) {
         {6, 2, "Status='6' Language='en' >"},  // a code without text
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
         p.Status = c.status;
         Language = c.language;
         std::string xml = ExportToString(&p, true);
