@@ -84,6 +84,8 @@ class HtmlPage(clitest.CliTest):
             ("html_panels.html.bak", False),
             ("html_panels.html_L.png", False),
             ("html_panels.prepared.opt", False),
+            ("html_panels.html2.done", False),
+            ("html_panels.html_P3x.png", False),
             ("html_panels.html_L99.png", True),
             ("html_panels.pre_P7.png", True),
         ]
