@@ -55,6 +55,22 @@ class PartNumbers(clitest.CliTest):
         self.assertIn("720 x 560 x 19", label)
         self.assertIn("#1", label)
 
+    def test_missing_parts_name_their_order_line(self):
+        # The big part of line 2 is placed first (largest first) and one of
+        # its two pieces is missing: it is "#2" and "part[2]", not the first.
+        self.write("m.opt", order("1\t1\tBirch\t1000\t500\t19\n",
+                                  "1\t1\tBirch\tY\t90\t90\t19\tsmall\n2\t2\tBirch\tY\t900\t450\t19\tbig\n"))
+        for options in ((), ("-stripe",), ("-bub",), ("-allcut",)):
+            with self.subTest(options=options):
+                r = self.run_pellom(*options, "-pdf", "m.opt")
+                self.assertEqual(r.returncode, 0, r.out)
+                self.assertIn("Missing Parts:\npart[2] 900.00 x 450.00 Birch  --> Diff 1 \n", r.out)
+                self.assertNotIn("part[1]", r.out)
+                text = pdf_text(self.path("m.pdf"))
+                missing = text[text.index("Missing parts"):].splitlines()
+                rows = [l for l in missing if l.startswith("#")]
+                self.assertEqual(rows[0].split()[:4], ["#2", "1", "900", "450"], missing)
+
     def test_two_panel_types_give_two_base_part_numbers(self):
         self.write("t.opt", order("1\t1\tBirch\t1000\t500\t19\n2\t1\tBirch\t900\t600\t19\n",
                                   "1\t1\tBirch\tN\t950\t450\t19\tlong\n2\t1\tBirch\tN\t850\t550\t19\twide\n"))
