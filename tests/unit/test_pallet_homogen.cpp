@@ -548,6 +548,55 @@ TEST_F(PalletHomogen, AnOrderBelowALayerIsLoadedAsOrderedByBothLayers) {
     }
 }
 
+TEST_F(PalletHomogen, ASquareFootprintOnItsSideStandsWithEitherFlag) {
+    // 300 x 300 x 500: upright 3 layers of 8; on a side (300 x 500 x 300)
+    // 5 layers of 6. The side about the width axis is skipped only when the
+    // one about the length axis ran, since it would repeat that layer.
+    struct Case {
+        bool x, y;
+        long long boxes;
+    };
+    const Case cases[] = {{false, false, 24}, {true, false, 30}, {false, true, 30}, {true, true, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "TurnableX " << c.x << " TurnableY " << c.y);
+        BoxSpec box;
+        box.XL = box.YL = 300;
+        box.X = c.x;
+        box.Y = c.y;
+        MakeProject(&p, {}, box, VO_OPT_HOMOGEN_RECT);
+        ASSERT_EQ(OptimizePallets(&p), 0);
+        EXPECT_EQ(BoxesOnPallet(&p), c.boxes);
+        EXPECT_EQ(Violations(&p), "");
+        FreeProject(&p);
+    }
+}
+
+TEST_F(PalletHomogen, BeyondItsGridTheExactSearchLeavesTheFastLayer) {
+    // A side above 10^6 units, or more than 4 million candidates: the exact
+    // search refuses and the loader keeps the fast layer.
+    struct Case {
+        double palXL, palYL, boxXL, boxYL;
+    };
+    const Case cases[] = {{2000000, 1000, 100000, 500}, {100000, 100000, 997, 503}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.palXL << " x " << c.palYL);
+        OneLayerProject(&p, c.palXL, c.palYL, c.boxXL, c.boxYL, VO_OPT_HOMOGEN_RECT);
+        ASSERT_EQ(OptimizePallets(&p), 0);
+        const long long fast = BoxesOnPallet(&p);
+        FreeProject(&p);
+        OneLayerProject(&p, c.palXL, c.palYL, c.boxXL, c.boxYL, VO_OPT_HOMOGEN_RECT_EXACT);
+        VoOptHomogenExact exact(1);
+        EXPECT_EQ(exact.Optimize(&p), VO_OPT_ERROR);
+        FreeProject(&p);
+        OneLayerProject(&p, c.palXL, c.palYL, c.boxXL, c.boxYL, VO_OPT_HOMOGEN_RECT_EXACT);
+        ASSERT_EQ(OptimizePallets(&p), 0);
+        EXPECT_GT(fast, 0);
+        EXPECT_EQ(BoxesOnPallet(&p), fast);
+        EXPECT_EQ(Violations(&p), "");
+        FreeProject(&p);
+    }
+}
+
 TEST_F(PalletHomogen, ThreeDimensionalRunsNeedBothSideFlags) {
     struct Case {
         const char* name;
