@@ -510,6 +510,51 @@ TEST_F(XlsConvertTest, WorkbookProjectIsReadAsATextProject) {
     FreeProject(&project);
 }
 
+// Turn cells of a workbook: a number 0 means no, as a text "0" or "N" does;
+// a number 1, "yes" and an empty cell mean yes.
+TEST_F(XlsConvertTest, WorkbookTurnCellOfZeroMeansNo) {
+    BiffWriter b;
+    Globals(b, {0});
+    b.Eof();
+    b.Bof(0x0010);
+    b.Label(0, 0, 0, u"Panels");
+    const char16_t* header[] = {u"Count", u"xl", u"yl", u"zl", u"Turnable"};
+    for (int c = 0; c < 5; c++) b.Label(1, c, 0, header[c]);
+    b.MulRk(2, 0, {{0, RkInt(1)}, {0, RkInt(2800)}, {0, RkInt(2070)}, {0, RkInt(19)}});
+    b.Label(4, 0, 0, u"Parts");
+    for (int c = 0; c < 5; c++) b.Label(5, c, 0, header[c]);
+    struct Case {
+        const char* what;
+        std::function<void(BiffWriter&, int row)> cell;
+        bool turnable;
+    };
+    const Case cases[] = {
+        {"number 0", [](BiffWriter& w, int row) { w.Number(row, 4, 0, 0); }, false},
+        {"text 0", [](BiffWriter& w, int row) { w.Label(row, 4, 0, u"0"); }, false},
+        {"text N", [](BiffWriter& w, int row) { w.Label(row, 4, 0, u"N"); }, false},
+        {"number 1", [](BiffWriter& w, int row) { w.Number(row, 4, 0, 1); }, true},
+        {"text yes", [](BiffWriter& w, int row) { w.Label(row, 4, 0, u"yes"); }, true},
+        {"empty", [](BiffWriter&, int) {}, true},
+    };
+    int row = 6;
+    for (const Case& c : cases) {
+        b.MulRk(row, 0, {{0, RkInt(1)}, {0, RkInt(600)}, {0, RkInt(400)}, {0, RkInt(19)}});
+        c.cell(b, row++);
+    }
+    b.Eof();
+    ASSERT_EQ(Convert(b.Data()), 0);
+
+    CurProject project;
+    ClearProject(&project);
+    ASSERT_EQ(ImportAscii(&project, Path("book.opt").c_str(), true, false), 0);
+    ASSERT_EQ(project.PartCount, std::size(cases));
+    for (unsigned i = 0; i < project.PartCount; i++) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(project.Parts[i].Turnable != 0, cases[i].turnable);
+    }
+    FreeProject(&project);
+}
+
 // Workbooks written by real spreadsheet programs (see
 // scripts/make-xls-fixtures.sh): LibreOffice and Gnumeric, BIFF8 and BIFF5.
 TEST_F(XlsConvertTest, WorkbooksOfSpreadsheetPrograms) {
