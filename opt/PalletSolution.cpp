@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/Memory.h"
+
 long long FitCount(double length, double size) {
     if (!(size > 0) || !std::isfinite(size) || !(length > 0)) return 0;
     if (!std::isfinite(length)) return VO_MAX_PALLET_BOXES + 1;
@@ -183,8 +185,7 @@ int WritePalletSolution(VoOpt* opt, CurProject* project, int partsPerPallet, int
     project->MissingPartArea = static_cast<double>(missing) * pieceArea;
 
     if (project->SolutionPallets == nullptr || project->SolutionPalletSize == 0) {
-        project->SolutionPallets = static_cast<VoSolutionPallet*>(std::calloc(1, sizeof(VoSolutionPallet)));
-        if (project->SolutionPallets == nullptr) return static_cast<int>(pallets);
+        project->SolutionPallets = VoCallocArray<VoSolutionPallet>(1);
         project->SolutionPalletSize = 1;
     }
     project->SolutionPalletCount = 1;
