@@ -25,6 +25,11 @@ void ResetRun(CurProject* p) {
         p->Parts[i].RemainingCount = p->Parts[i].Count;
         p->Parts[i].Required = 0;
     }
+    // The layer runs count the pallets of what they lay; a failed run must
+    // not leave those figures behind.
+    for (unsigned i = 0; i < p->BasePartCount; i++) p->BaseParts[i].Required = 0;
+    p->MissingPartCount = 0;
+    p->MissingPartArea = 0;
     p->SolutionCutCount = p->SolutionPartCount = p->SolutionLayoutCount = p->SolutionPalletCount = 0;
     p->Usage = p->BasePartArea = p->PartArea = p->OffCutArea = p->RestArea = 0;
     p->HorCutLength = p->VertCutLength = p->CutLength = 0;

@@ -448,6 +448,15 @@ TEST_F(PalletHomogen, LoaderFailsClearlyWithoutALoad) {
     wide.YL = 900;
     BoxSpec negative;
     negative.ZL = -1;
+    // 3 boxes a layer, 10^9 layers: more boxes than can be counted.
+    PalletSpec narrow;
+    narrow.XL = 3;
+    narrow.YL = 1;
+    narrow.ZL = 0;
+    narrow.MaxHeight = 1000;
+    BoxSpec thin;
+    thin.XL = thin.YL = 1;
+    thin.ZL = 1e-6;
     const Case cases[] = {
         {"algorithm 7", {}, {}, VO_OPT_STRIPE, 1},
         {"MaxHeight 0", noHeight, {}, VO_OPT_HOMOGEN_RECT, 11},
@@ -457,6 +466,8 @@ TEST_F(PalletHomogen, LoaderFailsClearlyWithoutALoad) {
         {"negative height", {}, negative, VO_OPT_HOMOGEN_RECT, 11},
         {"3D without a load", noHeight, {}, VO_OPT_3D_FAST, 11},
         {"3D too tall", {}, tall, VO_OPT_3D_EXACT, 11},
+        {"too many boxes", narrow, thin, VO_OPT_HOMOGEN_RECT, 11},
+        {"too many boxes, exact", narrow, thin, VO_OPT_HOMOGEN_RECT_EXACT, 11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -465,6 +476,10 @@ TEST_F(PalletHomogen, LoaderFailsClearlyWithoutALoad) {
         EXPECT_EQ(p.Status, c.status);
         EXPECT_EQ(p.SolutionPalletCount, 0u);
         EXPECT_EQ(p.SolutionLayoutCount, 0u);
+        // No figure of a layer tried on the way is left as the result.
+        EXPECT_EQ(p.BaseParts[0].Required, 0);
+        EXPECT_EQ(p.Parts[0].Required, 0);
+        EXPECT_EQ(p.MissingPartCount, 0);
         FreeProject(&p);
     }
 }
