@@ -4,9 +4,11 @@
 // and, as counters, the base parts cut (stock), the area lower bound of the
 // base parts needed (bound), the usage figure, the parts not produced, and
 // the one-row programs solved by the dynamic program (dp) and by GLPK (glpk),
-// and the GLPK programs stopped by their time limit (stopped).
+// and the GLPK programs stopped by their time limit (stopped). best/panels/N
+// and best/bars/N run the same projects through the default algorithm (both
+// cutters, the better result kept; no program counts).
 //
-//   pellom_bench [--benchmark_filter=panels|bars|steps...]
+//   pellom_bench [--benchmark_filter=panels|bars|steps|best...]
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -34,8 +36,9 @@ void StepOrder(CurProject* p, int n, double step) {
     for (int i = 0; i < n; i++) AddPartValues(p, 1 + (i * 7) % 10, 500 + step * i, 0, 0, 0, "");
 }
 
-// step 0: a generated project, else the step order.
-void StripeRun(benchmark::State& state, bool bars, int types, double step) {
+// step 0: a generated project, else the step order; best: the default
+// algorithm instead of the stripe heuristic alone.
+void StripeRun(benchmark::State& state, bool bars, int types, double step, bool best) {
     PrintFn = Quiet;
     GeneratedProjectSpec spec;
     spec.Seed = 1000 + static_cast<unsigned>(types);
@@ -57,10 +60,16 @@ void StripeRun(benchmark::State& state, bool bars, int types, double step) {
         const VoPart& stock = p.BaseParts[0];  // one stock size
         const double stockArea = stock.YL > 0 ? stock.XL * stock.YL : stock.XL;
         state.ResumeTiming();
-        VoOptHeuristic opt;
-        RunOptimizer(&opt, &p);
-        state.PauseTiming();
-        programs = opt.ProgramCounts;
+        if (best) {
+            p.OptType = bars ? VO_OPT_BAR : VO_OPT_BEST;
+            RunBestCut(&p);
+            state.PauseTiming();
+        } else {
+            VoOptHeuristic opt;
+            RunOptimizer(&opt, &p);
+            state.PauseTiming();
+            programs = opt.ProgramCounts;
+        }
         layouts = LayoutsUsed(&p);
         usage = p.Usage;
         // No solution needs fewer base parts than their area asks for.
@@ -84,14 +93,22 @@ const int kSizes[] = {10, 25, 50, 100, 200, 500, 1000};
     for (int bars = 0; bars < 2; bars++)
         for (int types : kSizes) {
             std::string name = std::string(bars ? "bars" : "panels") + "/" + std::to_string(types);
-            benchmark::RegisterBenchmark(name.c_str(), StripeRun, bars != 0, types, 0.0)
+            benchmark::RegisterBenchmark(name.c_str(), StripeRun, bars != 0, types, 0.0, false)
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
         }
+    for (auto [bars, types] : {std::pair{false, 100}, std::pair{false, 200}, std::pair{false, 500},
+                               std::pair{false, 1000}, std::pair{true, 500}, std::pair{true, 1000}}) {
+        std::string name = std::string("best/") + (bars ? "bars" : "panels") + "/" + std::to_string(types);
+        benchmark::RegisterBenchmark(name.c_str(), StripeRun, bars, types, 0.0, true)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
     for (auto [step, types] : {std::pair{50, 25}, std::pair{10, 100}}) {
         std::string name = "steps" + std::to_string(step) + "/" + std::to_string(types);
-        benchmark::RegisterBenchmark(name.c_str(), StripeRun, true, types, static_cast<double>(step))
+        benchmark::RegisterBenchmark(name.c_str(), StripeRun, true, types, static_cast<double>(step), false)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();

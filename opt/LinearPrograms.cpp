@@ -187,7 +187,8 @@ double LenOpt(VoStripe* problem, double sawWidth, int alongXL, const VoProgramOp
         lengths[j] = alongXL ? it.XL : it.YL;
         row.push_back(RowItem(it, lengths[j] + sawWidth));
     }
-    VoDpResult dp = options.GlpkOnly ? VoDpResult::NotApplicable : SolveLengthFill(row, L + sawWidth, counts);
+    VoDpResult dp =
+        options.GlpkOnly ? VoDpResult::NotApplicable : SolveLengthFill(row, L + sawWidth, counts, options.BoundFirst);
     if (dp != VoDpResult::NotApplicable) {
         if (options.Stats != nullptr) options.Stats->DynamicProgram++;
         ClearCounts(problem);

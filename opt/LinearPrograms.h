@@ -68,6 +68,9 @@ struct VoProgramStats {
 struct VoProgramOptions {
     bool GlpkOnly = false;
     VoProgramStats* Stats = nullptr;
+    // "lenopt" by its dynamic program: of equally long fills, the one where
+    // the items with a lower bound take the most pieces (see SolveLengthFill).
+    bool BoundFirst = false;
 };
 
 // Fills the problem's length (XL when alongXL, else YL) with items; used

@@ -56,7 +56,8 @@ void ShiftOr(std::vector<uint64_t>& bits, long long s) {
 
 }  // namespace
 
-VoDpResult SolveLengthFill(const std::vector<VoOneRowItem>& items, double capacity, std::vector<int>& counts) {
+VoDpResult SolveLengthFill(const std::vector<VoOneRowItem>& items, double capacity, std::vector<int>& counts,
+                           bool boundFirst) {
     const int n = static_cast<int>(items.size());
     counts.assign(static_cast<size_t>(n), 0);
     std::vector<double> grid;
@@ -79,8 +80,12 @@ VoDpResult SolveLengthFill(const std::vector<VoOneRowItem>& items, double capaci
     const long long cap = FloorOnGrid(capacity, scale) - base;
     if (cap < 0) return VoDpResult::Infeasible;
     if (cap > kMaxCapacity) return VoDpResult::NotApplicable;
-    // The tie rule: the last item is decided first.
-    std::reverse(order.begin(), order.end());
+    // The tie rule: the last item is decided first; with boundFirst the items
+    // with a lower bound, then the others from the first.
+    if (boundFirst)
+        std::stable_partition(order.begin(), order.end(), [&](int j) { return items[j].Lower > 0; });
+    else
+        std::reverse(order.begin(), order.end());
     const int m = static_cast<int>(order.size());
     const long long width = cap + 1;
     if (static_cast<long long>(m + 1) * width > kMaxBits) return VoDpResult::NotApplicable;

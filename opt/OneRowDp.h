@@ -10,7 +10,9 @@
 // The tie rule of "lenopt": of several fills of the same length, the one with the most
 // pieces of the last item is taken, then of the item before it, and so on to
 // the first. (This is the fill GLPK chose on every program of the recorded
-// orders; "longest first" cut one of them on two panels more.)
+// orders; "longest first" cut one of them on two panels more.) With
+// boundFirst the items with a lower bound take the most pieces first, then
+// the others from the first item to the last.
 #pragma once
 
 #include <vector>
@@ -29,7 +31,8 @@ enum class VoDpResult { Solved, Infeasible, NotApplicable };
 
 // Largest filled length not above capacity; counts[j] receives item j's
 // count.
-VoDpResult SolveLengthFill(const std::vector<VoOneRowItem>& items, double capacity, std::vector<int>& counts);
+VoDpResult SolveLengthFill(const std::vector<VoOneRowItem>& items, double capacity, std::vector<int>& counts,
+                           bool boundFirst = false);
 
 // The stripe program "areaopt": the largest sum of Weight x Width x count
 // with the summed weight not above capacity, the two orientations of a part

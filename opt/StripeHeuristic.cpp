@@ -123,7 +123,7 @@ class StripeRun {
         for (RatedStripe& r : rated) FreeStripe(r.stripe);
     }
     int Generate();
-    int Place2D(long long& made);
+    int Stack2D(long long& made);
     void PlaceBars(long long& made);
 
   private:
@@ -144,6 +144,9 @@ class StripeRun {
     // Rates the stripe (its items collected) and keeps it in `rated`; the
     // index, or -1 when the solver failed.
     int Rate(double width, VoStripe& stripe);
+    // Stacks the stripes onto base parts, layout by layout; boundFirst: the
+    // tie rule of "lenopt" that favours the stripe given the lower bound.
+    int Place2D(long long& made, bool boundFirst);
     void AppendLayout(long long count);
     void FinishLayout();
     void AddPiece(double u, double v, const VoStripeItem& it);
@@ -446,7 +449,46 @@ double StackStripes(VoStripe* problem, double saw, int alongXL, const VoProgramO
     return used;
 }
 
-int StripeRun::Place2D(long long& made) {
+// Equally long fills of a base part differ only in what they leave for the
+// later layouts, and neither tie rule of "lenopt" is the better one on every
+// order. So the stripes are stacked with both, and the stacking that places
+// more pieces, then uses fewer base parts, is kept (the usual rule when they
+// are equal).
+int StripeRun::Stack2D(long long& made) {
+    const unsigned layouts = p->SolutionLayoutCount, parts = p->SolutionPartCount, cuts = p->SolutionCutCount;
+    int length = 0;
+    int* before = SnapshotRemainingCounts(opt->CurParts, opt->CurPartCount, &length);
+    auto placed = [&] {
+        long long sum = 0;
+        for (int i = 0; i < length; i++) sum += static_cast<long long>(before[i]) - opt->CurParts[i].RemainingCount;
+        return sum;
+    };
+    auto undo = [&] {
+        p->SolutionLayoutCount = layouts;
+        p->SolutionPartCount = parts;
+        p->SolutionCutCount = cuts;
+        RestoreRemainingCounts(opt->CurParts, before, length);
+    };
+    long long madeOther = made;
+    int status = Place2D(madeOther, true);
+    const bool otherFailed = status != VO_OPT_OK;
+    const long long placedOther = placed();
+    undo();
+    long long madeUsual = made;
+    status = Place2D(madeUsual, false);
+    const long long placedUsual = placed();
+    if (status == VO_OPT_OK && !otherFailed &&
+        (placedOther > placedUsual || (placedOther == placedUsual && madeOther < madeUsual))) {
+        undo();
+        madeUsual = made;
+        status = Place2D(madeUsual, true);
+    }
+    made = madeUsual;
+    std::free(before);
+    return status;
+}
+
+int StripeRun::Place2D(long long& made, bool boundFirst) {
     const int n = opt->StripeCount;
     if (n == 0) return VO_OPT_OK;
     VoStripe problem{};
@@ -462,6 +504,8 @@ int StripeRun::Place2D(long long& made) {
         it.StripeIndex = s;
         it.PartIndex = -1;
     }
+    VoProgramOptions programs = opt->Programs;
+    programs.BoundFirst = boundFirst;
     int status = VO_OPT_OK;
     for (;;) {
         int big = -1;
@@ -476,7 +520,7 @@ int StripeRun::Place2D(long long& made) {
         }
         if (big < 0) break;
         problem.Items[big].MinCount = 1;
-        double used = StackStripes(&problem, saw, h ? 0 : 1, opt->Programs);
+        double used = StackStripes(&problem, saw, h ? 0 : 1, programs);
         problem.Items[big].MinCount = 0;
         if (used == VO_LP_FAILED) {
             status = VO_OPT_ERROR;
@@ -755,7 +799,7 @@ int VoOptHeuristic::Optimize(CurProject* project) {
                 if (base->YL <= 0)
                     run.PlaceBars(made);
                 else
-                    status = run.Place2D(made);
+                    status = run.Stack2D(made);
             }
         }
         for (int i = 0; i < length; i++) snapshot[i] = CurParts[i].RemainingCount;

@@ -215,6 +215,42 @@ TEST(OneRowPrograms, TieRuleDecidesTheLastItemFirst) {
     }
 }
 
+// The second tie rule of the stacking: the items with a lower bound take the
+// most pieces first, then the others from the first.
+TEST(OneRowPrograms, TieRuleWithTheBoundedItemFirst) {
+    struct Case {
+        const char* name;
+        double length;
+        std::vector<double> lengths;
+        std::vector<int> lower;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"the bounded item fills alone", 1000, {500, 200, 300}, {1, 0, 0}, {2, 0, 0}},
+        {"then the first item", 1100, {100, 300, 200}, {0, 1, 0}, {2, 3, 0}},
+        {"as often as a longest fill allows", 1100, {400, 350}, {0, 1}, {1, 2}},
+        {"no bound: from the first", 1000, {200, 300, 500}, {0, 0, 0}, {5, 0, 0}},
+        {"two bounded: the first of them", 1200, {100, 300, 200}, {0, 1, 1}, {1, 3, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Program p{c.length, 0, {}};
+        for (size_t j = 0; j < c.lengths.size(); j++) {
+            VoStripeItem it{};
+            it.XL = c.lengths[j];
+            it.YL = 10;
+            it.MinCount = c.lower[j];
+            it.MaxCount = 10;
+            p.items.push_back(it);
+        }
+        VoStripe s = AsStripe(p, true);
+        VoProgramOptions options;
+        options.BoundFirst = true;
+        EXPECT_EQ(LenOpt(&s, 0, 1, options), c.length);
+        for (size_t j = 0; j < c.expected.size(); j++) EXPECT_EQ(p.items[j].Count, c.expected[j]) << "item " << j;
+    }
+}
+
 // Lengths off every decimal grid, or a table too large, go to GLPK.
 TEST(OneRowPrograms, OffTheGridGoesToGlpk) {
     std::vector<VoOneRowItem> items = {{1.0 / 3, 0, -1, false}};
