@@ -126,6 +126,26 @@ TEST_F(RunFixture, CommandLineAlgorithmOverridesTheProject) {
     EXPECT_NE(Recorded.find("Option: cmdline overwrite !\n"), std::string::npos);
 }
 
+TEST_F(RunFixture, PalletProjectWithoutAlgorithmTakesTheFastLayers) {
+    // An algorithm below 1 in pallet mode is the fast homogeneous layer,
+    // as a pallet section gives, not the stripe heuristic.
+    for (int type : {0, -3}) {
+        SCOPED_TRACE(type);
+        FreeProject(&project);
+        ClearProject(&project);
+        AddBasePartValues(&project, 1, 1200, 800, 150, "P");
+        AddPartValues(&project, 0, 400, 300, 500, 0, "B");
+        project.BaseParts[0].MaxHeight = 1800;
+        project.OptMode = VO_MODE_PALLET;
+        project.OptType = type;
+        EXPECT_EQ(RunProject(&project), 1);
+        EXPECT_EQ(project.OptType, VO_OPT_HOMOGEN_RECT);
+        EXPECT_EQ(project.Status, VO_OPT_OK);
+        ASSERT_EQ(project.SolutionPalletCount, 1u);
+        EXPECT_EQ(project.Parts[0].Required, 24);
+    }
+}
+
 TEST_F(RunFixture, PalletIncrementsAreRefused) {
     AddBasePartValues(&project, 1, 1200, 800, 150, "P");
     project.OptMode = VO_MODE_PALLET;
