@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <deque>
 
 namespace {
 
@@ -212,32 +211,36 @@ VoDpResult SolveStripeFill(const std::vector<VoOneRowItem>& items, double capaci
     // for more than one).
     std::vector<int> ways(static_cast<size_t>(width), 1), nextWays(static_cast<size_t>(width));
     std::vector<std::vector<int>> choice(static_cast<size_t>(m));
+    // The window of the single items, one residue at a time.
+    std::vector<long long> windowCount(static_cast<size_t>(width)), windowValue(static_cast<size_t>(width));
+    std::vector<int> windowWays(static_cast<size_t>(width));
     for (int k = m - 1; k >= 0; k--) {
         const Unit& u = units[k];
         std::vector<int>& ch = choice[k];
         ch.assign(static_cast<size_t>(width), 0);
         if (u.b < 0) {
             const long long w = weight[u.a], v = value[u.a], limit = u.limit;
-            // Sliding window maximum per residue: the most pieces among equal values.
-            std::deque<long long> window;
+            // Sliding window maximum per residue: the most pieces among equal
+            // values. The window holds piece counts t (oldest first) with
+            // their values best[r + t w] - t v, which never increase from
+            // the oldest to the newest.
             for (long long r = 0; r < w && r < width; r++) {
-                window.clear();
-                for (long long t = 0; r + t * w < width; t++) {
-                    const long long f = best[r + t * w] - t * v;
-                    while (!window.empty() && best[r + window.back() * w] - window.back() * v < f) window.pop_back();
-                    window.push_back(t);
-                    while (window.front() < t - limit) window.pop_front();
-                    const long long s = window.front();
-                    next[r + t * w] = best[r + s * w] + (t - s) * v;
-                    ch[r + t * w] = static_cast<int>(t - s);
-                    const long long top = best[r + s * w] - s * v;
-                    int count = 0;
-                    for (size_t q = 0; q < window.size() && count < 2; q++) {
-                        const long long x = window[q];
-                        if (best[r + x * w] - x * v != top) break;
-                        count += ways[r + x * w];
-                    }
-                    nextWays[r + t * w] = std::min(count, 2);
+                size_t head = 0, tail = 0;
+                long long idx = r;
+                for (long long t = 0; idx < width; t++, idx += w) {
+                    const long long f = best[static_cast<size_t>(idx)] - t * v;
+                    while (tail > head && windowValue[tail - 1] < f) tail--;
+                    windowCount[tail] = t;
+                    windowValue[tail] = f;
+                    windowWays[tail] = ways[static_cast<size_t>(idx)];
+                    tail++;
+                    while (windowCount[head] < t - limit) head++;
+                    const long long s = windowCount[head], top = windowValue[head];
+                    next[static_cast<size_t>(idx)] = top + t * v;
+                    ch[static_cast<size_t>(idx)] = static_cast<int>(t - s);
+                    int count = windowWays[head];
+                    if (count < 2 && head + 1 < tail && windowValue[head + 1] == top) count += windowWays[head + 1];
+                    nextWays[static_cast<size_t>(idx)] = std::min(count, 2);
                 }
             }
         } else {
