@@ -205,19 +205,24 @@ VoDpResult SolveStripeFill(const std::vector<VoOneRowItem>& items, double capaci
     const int m = static_cast<int>(units.size());
     if (static_cast<long long>(m) * width > kMaxCells) return VoDpResult::NotApplicable;
     // best holds the largest value of the later units within each length;
-    // choice[k][c] what unit k takes at length c.
-    std::vector<long long> best(static_cast<size_t>(width), 0), next(static_cast<size_t>(width));
-    // ways: how many fills reach the best value within each length (1, or 2
-    // for more than one).
-    std::vector<int> ways(static_cast<size_t>(width), 1), nextWays(static_cast<size_t>(width));
-    std::vector<std::vector<int>> choice(static_cast<size_t>(m));
-    // The window of the single items, one residue at a time.
-    std::vector<long long> windowCount(static_cast<size_t>(width)), windowValue(static_cast<size_t>(width));
-    std::vector<int> windowWays(static_cast<size_t>(width));
+    // choice[k * width + c] what unit k takes at length c (every cell is
+    // written before it is read). ways: how many fills reach the best value
+    // within each length (1, or 2 for more than one). The tables are kept
+    // between calls: a run solves thousands of these programs.
+    thread_local std::vector<long long> best, next, windowCount, windowValue;
+    thread_local std::vector<int> ways, nextWays, windowWays, choice;
+    const size_t cells = static_cast<size_t>(width);
+    best.assign(cells, 0);
+    ways.assign(cells, 1);
+    for (auto* table : {&next, &windowCount, &windowValue})
+        if (table->size() < cells) table->resize(cells);
+    for (auto* table : {&nextWays, &windowWays})
+        if (table->size() < cells) table->resize(cells);
+    if (choice.size() < static_cast<size_t>(m) * cells) choice.resize(static_cast<size_t>(m) * cells);
+    std::vector<long long> optionWeight, optionValue;
     for (int k = m - 1; k >= 0; k--) {
         const Unit& u = units[k];
-        std::vector<int>& ch = choice[k];
-        ch.assign(static_cast<size_t>(width), 0);
+        int* ch = choice.data() + static_cast<size_t>(k) * cells;
         if (u.b < 0) {
             const long long w = weight[u.a], v = value[u.a], limit = u.limit;
             // Sliding window maximum per residue: the most pieces among equal
@@ -245,13 +250,20 @@ VoDpResult SolveStripeFill(const std::vector<VoOneRowItem>& items, double capaci
             }
         } else {
             const long long wa = weight[u.a], wb = weight[u.b], va = value[u.a], vb = value[u.b];
+            const size_t options = u.options.size();
+            optionWeight.resize(options);
+            optionValue.resize(options);
+            for (size_t o = 0; o < options; o++) {
+                optionWeight[o] = u.options[o].first * wa + u.options[o].second * wb;
+                optionValue[o] = u.options[o].first * va + u.options[o].second * vb;
+            }
             for (long long c = 0; c < width; c++) {
                 long long top = -1;
                 int pick = 0, count = 0;
-                for (size_t o = 0; o < u.options.size(); o++) {
-                    const long long w = u.options[o].first * wa + u.options[o].second * wb;
+                for (size_t o = 0; o < options; o++) {
+                    const long long w = optionWeight[o];
                     if (w > c) continue;
-                    const long long v = best[c - w] + u.options[o].first * va + u.options[o].second * vb;
+                    const long long v = best[c - w] + optionValue[o];
                     if (v > top) {
                         top = v;
                         pick = static_cast<int>(o);
@@ -272,7 +284,7 @@ VoDpResult SolveStripeFill(const std::vector<VoOneRowItem>& items, double capaci
     long long c = cap;
     for (int k = 0; k < m; k++) {
         const Unit& u = units[k];
-        const int pick = choice[k][c];
+        const int pick = choice[static_cast<size_t>(k) * cells + static_cast<size_t>(c)];
         if (u.b < 0) {
             counts[u.a] = pick + std::max(0, items[u.a].Lower);
             c -= pick * weight[u.a];
