@@ -38,23 +38,33 @@ static int Capped(long long total, const VoPart* part) {
     return static_cast<int>(std::min<long long>(total, VO_MAX_PALLET_BOXES));
 }
 
+// The best split of a length into upright and turned strips: k strips of
+// firstSize holding perFirst boxes each, then as many strips of secondSize
+// (perSecond boxes each) as the rest takes; the first strictly greatest
+// total wins.
+struct Split {
+    long long Total = 0, First = 0, Second = 0;
+};
+
+static Split BestSplit(double length, double firstSize, double secondSize, long long perFirst, long long perSecond) {
+    Split best;
+    const long long kMax = FitCount(length, firstSize);
+    for (long long k = 1; k <= kMax; k++) {
+        long long t = FitCount(length - static_cast<double>(k) * firstSize, secondSize);
+        if (t <= 0) break;
+        long long total = k * perFirst + t * perSecond;
+        if (total > best.Total) best = {total, k, t};
+    }
+    return best;
+}
+
 int CalcTwoBlockPatternX(VoOpt* opt, VoPart* rect, VoPart* part, VoSolutionLayout* layout) {
     if (rect == nullptr || part == nullptr) return 0;
     const double L = rect->XL, W = rect->YL, l = part->XL, w = part->YL;
     long long r1 = l > L ? 0 : FitCount(W, w);  // upright boxes a column
     long long r2 = w > L ? 0 : FitCount(W, l);  // turned boxes a column
-    long long best = 0, bk = 0, bt = 0;
-    long long kMax = FitCount(L, l);
-    for (long long k = 1; k <= kMax; k++) {
-        long long t = FitCount(L - static_cast<double>(k) * l, w);
-        if (t <= 0) break;
-        long long total = k * r1 + t * r2;
-        if (total > best) {
-            best = total;
-            bk = k;
-            bt = t;
-        }
-    }
+    const Split split = BestSplit(L, l, w, r1, r2);
+    const long long best = split.Total, bk = split.First, bt = split.Second;
     int count = Capped(best, part);
     if (layout != nullptr) {
         layout->PatternKind = VO_PATTERN_TWO_BLOCKS;
@@ -76,19 +86,9 @@ int CalcTwoBlockPatternY(VoOpt* opt, VoPart* rect, VoPart* part, VoSolutionLayou
     const double L = rect->XL, W = rect->YL, l = part->XL, w = part->YL;
     long long r1 = w > W ? 0 : FitCount(L, l);  // upright boxes a row
     long long r2 = l > W ? 0 : FitCount(L, w);  // turned boxes a row
-    long long best = 0, bk = 0, bt = 0;
-    long long kMax = FitCount(W, w);
-    for (long long k = 1; k <= kMax; k++) {
-        // The real sizes: whole numbers would let 200.5 wide rows stick out.
-        long long t = FitCount(W - static_cast<double>(k) * w, l);
-        if (t <= 0) break;
-        long long total = k * r1 + t * r2;
-        if (total > best) {
-            best = total;
-            bk = k;
-            bt = t;
-        }
-    }
+    // The real sizes: whole numbers would let 200.5 wide rows stick out.
+    const Split split = BestSplit(W, w, l, r1, r2);
+    const long long best = split.Total, bk = split.First, bt = split.Second;
     int count = Capped(best, part);
     if (layout != nullptr) {
         layout->PatternKind = VO_PATTERN_TWO_BLOCKS;
