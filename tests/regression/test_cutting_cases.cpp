@@ -1,8 +1,9 @@
 // Runs every built-in cutting case with every algorithm it is meant for and
 // holds each run to its expectation: passes its verdict, or fails with
 // today's figure. A run that gets worse, or a pinned failure that now
-// passes, fails here ("update the table"). Every run also goes through the
-// solution checker and must end well before a time limit could decide it.
+// passes, fails here ("update the table"). Every run must also end with
+// status 0, pass the solution checker and end well before a time limit could
+// decide it. bench/bench_orders.cpp prints the figures of the same runs.
 #include <gtest/gtest.h>
 
 #include <cstdarg>
@@ -173,13 +174,14 @@ TEST_P(CuttingCase, MeetsItsExpectation) {
     std::ostringstream figures;
     figures << seen.Panels << " panels, " << seen.Missing << " missing, usage " << seen.Usage << ", status "
             << seen.Status;
+    // A usage verdict does not look at the status: every run must end well.
+    EXPECT_EQ(seen.Status, 0) << figures.str();
     const Pinned* pinned = PinnedFor(run);
     if (pinned == nullptr) {
         EXPECT_TRUE(passed) << "fails its verdict: " << figures.str();
         return;
     }
     ASSERT_FALSE(passed) << "now passes its verdict: update the table (" << pinned->Reason << ")";
-    EXPECT_EQ(seen.Status, 0) << figures.str();
     EXPECT_LE(seen.Missing, pinned->Missing)
         << "more parts missing than pinned (" << pinned->Reason << "): " << figures.str();
     EXPECT_LE(seen.Panels, pinned->Panels) << "more panels than pinned (" << pinned->Reason << "): " << figures.str();
