@@ -200,8 +200,12 @@ FILE* PlatformCreateFileBeside(const char* path, char* tempOut, size_t tempSize)
 bool PlatformMakeTempDir(const char* parent, const char* prefix, char* out, size_t outSize) {
     if (out == nullptr || outSize == 0) return false;
     char name[VO_TEMP_NAME_LEN];
-    std::snprintf(name, sizeof(name), "%sXXXXXX", prefix ? prefix : "tmp");
-    if (!JoinPath(out, outSize, parent, name)) return false;
+    // A prefix that does not fit would cut the XXXXXX that mkdtemp fills in.
+    int n = std::snprintf(name, sizeof(name), "%sXXXXXX", prefix ? prefix : "tmp");
+    if (n < 0 || static_cast<size_t>(n) >= sizeof(name) || !JoinPath(out, outSize, parent, name)) {
+        out[0] = 0;
+        return false;
+    }
     if (mkdtemp(out) == nullptr) {
         out[0] = 0;
         return false;

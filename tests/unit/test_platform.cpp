@@ -99,4 +99,24 @@ TEST_F(PlatformFiles, FileBesideGetsTheModeOfANewFile) {
     EXPECT_STREQ(temp, "");
 }
 
+TEST_F(PlatformFiles, PrivateDirectoryOrNothing) {
+    char out[512];
+    ASSERT_TRUE(PlatformMakeTempDir(scratch.Path("").c_str(), "run-", out, sizeof out));
+    EXPECT_TRUE(PlatformIsDirectory(out));
+    EXPECT_EQ(fs::path(out).filename().string().rfind("run-", 0), 0u) << out;
+    EXPECT_EQ((fs::status(out).permissions() & (fs::perms::group_all | fs::perms::others_all)), fs::perms::none);
+
+    // A prefix too long for the name, or a path too long for out, makes no
+    // directory and leaves out empty.
+    const auto before = std::distance(fs::directory_iterator(scratch.Path("")), fs::directory_iterator());
+    const std::string longPrefix(100, 'p');
+    std::snprintf(out, sizeof out, "stale");
+    EXPECT_FALSE(PlatformMakeTempDir(scratch.Path("").c_str(), longPrefix.c_str(), out, sizeof out));
+    EXPECT_STREQ(out, "");
+    char small[8] = "stale";
+    EXPECT_FALSE(PlatformMakeTempDir(scratch.Path("").c_str(), "run-", small, sizeof small));
+    EXPECT_STREQ(small, "");
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch.Path("")), fs::directory_iterator()), before);
+}
+
 }  // namespace

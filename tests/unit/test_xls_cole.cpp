@@ -94,7 +94,7 @@ TEST_F(ColeTest, SiblingTreesAreFoldedIntoOneRow) {
     CfbWriter w;
     std::set<std::string> names;
     for (int i = 0; i < 9; i++) {
-        std::string n = "E" + std::to_string(i);
+        std::string n = std::to_string(i).insert(0, 1, 'E');
         names.insert(n);
         w.AddStream(n, Pattern(10, unsigned(i)));
     }
