@@ -2,6 +2,7 @@
 
 #include <glpk.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -53,6 +54,13 @@ constexpr int MIP_TIME_LIMIT_MS = 10000;
 // receives each column's integer value.
 SolveResult Solve(const Model& m, std::vector<double>& values, bool* stopped = nullptr) {
     values.assign(static_cast<size_t>(m.cols) + 1, 0.0);
+    // GLPK takes an infinite bound or coefficient without complaint and
+    // answers "optimal" with nothing chosen: such a program cannot be posed.
+    // (A value that is not a number trips GLPK's own checks, see ErrorHook.)
+    auto bounded = [](const std::vector<double>& v) {
+        return std::none_of(v.begin(), v.end(), [](double x) { return std::isinf(x); });
+    };
+    if (!bounded(m.rowUpper) || !bounded(m.objective) || !bounded(m.ar)) return FAILED;
     static std::jmp_buf jump;
     if (setjmp(jump) != 0) {
         // GLPK's state is undefined after an error: release all of it.

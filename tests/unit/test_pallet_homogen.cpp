@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "PalletChecker.h"
+#include "RecordPrint.h"
 #include "RecordingCanvas.h"
 #include "SolutionChecker.h"
 #include "opt/PalletSolution.h"
@@ -19,6 +21,7 @@
 #include "pallet/LayerTable.h"
 #include "pallet/PalletLoading.h"
 #include "pallet/RectHomogen.h"
+#include "platform/Output.h"
 
 namespace {
 
@@ -482,6 +485,62 @@ TEST_F(PalletHomogen, LoaderFailsClearlyWithoutALoad) {
         EXPECT_EQ(p.MissingPartCount, 0);
         FreeProject(&p);
     }
+}
+
+TEST_F(PalletHomogen, AFailedLengthProgramLeavesNoHalfPallet) {
+    // A sheet of the largest height there is: the load height and the sheet
+    // overflow the program's length row, which no solver can take. The
+    // project first holds the pallet of an ordinary sheet; the failed run
+    // must not leave any of it, or of its own layers, behind (the
+    // three-dimensional driver keeps the earlier pallet, as it keeps every
+    // solution that no run of its own replaced).
+    struct Case {
+        int type;
+        bool keepsEarlier;
+    };
+    const Case cases[] = {{VO_OPT_HOMOGEN_RECT, false}, {VO_OPT_HOMOGEN_RECT_EXACT, false}, {VO_OPT_3D_FAST, true}};
+    const VoPrintFn savedPrint = PrintFn;
+    PrintFn = RecordPrint;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type);
+        BoxSpec box;
+        box.Weight = 2;
+        PalletSpec pal;
+        pal.Weight = 20;
+        MakeProject(&p, pal, box, c.type);
+        ASSERT_EQ(OptimizePallets(&p), 0);
+        ASSERT_EQ(p.SolutionPalletCount, 1u);
+        const unsigned layouts = p.SolutionLayoutCount, boxes = p.SolutionPartCount;
+        const int required = p.Parts[0].Required;
+        const double weight = p.TotalWeight;
+        p.OptType = c.type;  // the driver names the layer type that won
+        p.BaseParts[0].MaxHeight = 1e300;
+        p.BaseParts[0].SheetHeight = DBL_MAX;
+        RecordedText().clear();
+        EXPECT_EQ(OptimizePallets(&p), VO_OPT_ERROR);
+        EXPECT_EQ(p.Status, VO_OPT_ERROR);
+        EXPECT_NE(RecordedText().find("The layer program failed\n"), std::string::npos) << RecordedText();
+        if (c.keepsEarlier) {
+            EXPECT_EQ(p.SolutionPalletCount, 1u);
+            EXPECT_EQ(p.SolutionLayoutCount, layouts);
+            EXPECT_EQ(p.SolutionPartCount, boxes);
+            EXPECT_EQ(p.Parts[0].Required, required);
+            EXPECT_DOUBLE_EQ(p.TotalWeight, weight);
+        } else {
+            EXPECT_EQ(p.SolutionPalletCount, 0u);
+            EXPECT_EQ(p.SolutionLayoutCount, 0u);
+            EXPECT_EQ(p.SolutionPartCount, 0u);
+            EXPECT_EQ(p.SolutionCutCount, 0u);
+            EXPECT_EQ(p.Parts[0].Required, 0);
+            EXPECT_EQ(p.BaseParts[0].Required, 0);
+            EXPECT_EQ(p.MissingPartCount, 0);
+            EXPECT_EQ(p.UsedVolume, 0);
+            EXPECT_EQ(p.VolumeUsage, 0);
+            EXPECT_EQ(p.TotalWeight, 0);
+        }
+        FreeProject(&p);
+    }
+    PrintFn = savedPrint;
 }
 
 TEST_F(PalletHomogen, LoaderStacksTheOrientationsTheBoxAllows) {

@@ -2,6 +2,7 @@
 // solution checker over generated projects.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -130,6 +131,39 @@ TEST(LinearPrograms, PalletLengthOpt) {
     EXPECT_EQ(c[0].Count, 2);
     EXPECT_EQ(c[1].Count, 2);
     EXPECT_EQ(VoPalletLengthOpt(nullptr, 0), -1);
+}
+
+TEST(LinearPrograms, PalletLengthOptBeyondTheNumberRangeFails) {
+    // Load height plus sheet, or layer height plus sheet, past the largest
+    // number: GLPK would call such a program solved with no layer; it is a
+    // failure with no counts, and the next call works as before.
+    struct Case {
+        double load, sheet, layer;
+    };
+    const Case cases[] = {{1.5e308, 1e308, 1e308}, {1e308, DBL_MAX, 1e308}, {1000, DBL_MAX, DBL_MAX}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.load << " " << c.sheet << " " << c.layer);
+        VoLayerCandidate cand{};
+        cand.Length = c.layer;
+        cand.PartsPerLayer = 4;
+        cand.Count = 7;
+        VoLayerProblem problem{c.load, &cand, 1};
+        EXPECT_EQ(VoPalletLengthOpt(&problem, c.sheet), VO_LP_FAILED);
+        EXPECT_EQ(cand.Count, 0);
+    }
+    // The same row in the length program, solved by the library: it would
+    // answer that nothing fits.
+    std::vector<VoStripeItem> items{{Item(1e308, 0, 5)}};
+    VoStripe s{1.5e308, 10, 0, items.data(), 1, 1};
+    VoProgramOptions glpk;
+    glpk.GlpkOnly = true;
+    EXPECT_EQ(LenOpt(&s, 1e308, 1, glpk), VO_LP_FAILED);
+    VoLayerCandidate fine{};
+    fine.Length = 500;
+    fine.PartsPerLayer = 8;
+    VoLayerProblem ok{1650, &fine, 1};
+    EXPECT_DOUBLE_EQ(VoPalletLengthOpt(&ok, 80), 1000);  // 3 x 500 + 2 sheets is 1660
+    EXPECT_EQ(fine.Count, 2);
 }
 
 struct Runner {
