@@ -402,8 +402,9 @@ TEST_F(PalletHomogen, ExactLayerWritesRealSizesWithoutOverlap) {
     EXPECT_EQ(ExactLayer(&p, 100, 100, 150, 120), 0);
 }
 
-TEST_F(PalletHomogen, ExactLayerStopsAtItsTimeLimit) {
-    // Through the loader, a limit of 0.5 s is one whole second, not none.
+// One layer of 97 x 53 boxes on 1500 x 1300: more than the exact search
+// can finish within a few seconds.
+void UnfinishedLayerProject(CurProject* p, int type, double timeLimit) {
     PalletSpec pal;
     pal.XL = 1500;
     pal.YL = 1300;
@@ -413,21 +414,47 @@ TEST_F(PalletHomogen, ExactLayerStopsAtItsTimeLimit) {
     box.XL = 97;
     box.YL = 53;
     box.ZL = 100;
-    MakeProject(&p, pal, box, VO_OPT_HOMOGEN_RECT_EXACT, 0.5);
+    MakeProject(p, pal, box, type, timeLimit);
+}
+
+// The seconds OptimizePallets takes (its status stays in the project).
+double SecondsToLoad(CurProject* p) {
     auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(OptimizePallets(&p), 0);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    OptimizePallets(p);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST_F(PalletHomogen, ExactLayerStopsAtItsTimeLimit) {
+    // Through the loader, a limit of 0.5 s is one whole second, not none.
+    UnfinishedLayerProject(&p, VO_OPT_HOMOGEN_RECT_EXACT, 0.5);
+    double seconds = SecondsToLoad(&p);
+    ASSERT_EQ(p.Status, 0);
     EXPECT_LT(seconds, 3.0);
     EXPECT_EQ(Violations(&p), "");
     // The search itself: ended by its limit of one second, with a layer.
     VoOptHomogenExact exact(1);
-    start = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(exact.Optimize(&p), 0);
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_TRUE(exact.TimedOut);
     EXPECT_GE(seconds, 1.0);
     EXPECT_LT(seconds, 3.0);
     EXPECT_GT(exact.Result.PartsPerLayer, 0);
+    EXPECT_EQ(Violations(&p), "");
+}
+
+TEST_F(PalletHomogen, ThreeDimensionalDriverSearchesWithTheProjectsTimeLimit) {
+    // A layer the exact search cannot finish: with the project's limit of
+    // one second it stops once two whole seconds have begun; with the
+    // default of 3 it would run on to 4.
+    UnfinishedLayerProject(&p, VO_OPT_3D_EXACT, 1);
+    double seconds = SecondsToLoad(&p);
+    ASSERT_EQ(p.Status, 0);
+    EXPECT_GE(seconds, 2.0);  // ended by the limit, not by finishing
+    EXPECT_LT(seconds, 3.5);
+    EXPECT_EQ(p.OptType, VO_OPT_HOMOGEN_RECT_EXACT);
+    EXPECT_DOUBLE_EQ(p.Settings.TimeLimit, 1);
+    EXPECT_GT(BoxesOnPallet(&p), 0);
     EXPECT_EQ(Violations(&p), "");
 }
 
