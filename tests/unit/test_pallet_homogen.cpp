@@ -15,6 +15,7 @@
 #include "PalletChecker.h"
 #include "RecordPrint.h"
 #include "RecordingCanvas.h"
+#include "SampleSolution.h"
 #include "SolutionChecker.h"
 #include "opt/PalletSolution.h"
 #include "pallet/HomogenExact.h"
@@ -92,11 +93,8 @@ int LayPattern(CurProject* p, int count, int mode, VoSolutionLayout* layout, dou
     VoOpt opt;
     opt.Project = p;
     opt.PlacementMode = mode;
-    VoReserve(p->SolutionLayouts, &p->SolutionLayoutSize, 1);
-    p->SolutionLayoutCount = 1;
-    p->SolutionLayouts[0] = VoSolutionLayout{};
-    p->SolutionLayouts[0].LayoutCount = 1;
-    p->SolutionLayouts[0].LayerHeight = p->Parts[0].ZL;
+    p->SolutionLayoutCount = 0;
+    sample::Layout(p, 1, 0)->LayerHeight = p->Parts[0].ZL;
     VoPart rect = p->BaseParts[0];
     rect.X = rectX;
     rect.Y = rectY;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "SampleSolution.h"
 #include "ScratchDir.h"
 #include "app/Globals.h"
 #include "project/RunState.h"
@@ -144,23 +145,9 @@ void SideViewRun(CurProject* p, const std::vector<SideLayout>& layouts) {
     p->OptMode = VO_MODE_PALLET;
     AddBasePartValues(p, 1, 800, 1650, 0, "");
     for (const SideLayout& s : layouts) {
-        VoSolutionLayout l{};
-        l.LayoutCount = s.uses;
-        l.LayerHeight = s.layerHeight;
-        l.PartNo = static_cast<int>(p->SolutionPartCount);
-        l.PartCount = static_cast<int>(s.pieces.size());
-        l.No = static_cast<int>(p->SolutionLayoutCount);
-        for (const std::vector<double>& x : s.pieces) {
-            VoSolutionPart sp{};
-            sp.X = x[0];
-            sp.Y = x[1];
-            sp.XL = x[2];
-            sp.YL = x[3];
-            sp.Type = VO_SP_PART;
-            sp.LayoutNo = l.No;
-            AppendSolutionPart(p, sp);
-        }
-        AppendSolutionLayout(p, l);
+        VoSolutionLayout* l = sample::Layout(p, s.uses, 0);
+        l->LayerHeight = s.layerHeight;
+        for (const std::vector<double>& x : s.pieces) sample::Box(p, l, x[0], x[1], 0, x[2], x[3], 0);
     }
 }
 

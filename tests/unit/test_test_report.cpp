@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PdfText.h"
+#include "SampleSolution.h"
 #include "ScratchDir.h"
 #include "platform/Platform.h"
 #include "project/TestDirs.h"
@@ -144,11 +145,7 @@ CurProject Solved(const Judged& j) {
     p.Status = j.status;
     p.MissingPartCount = j.missing;
     p.PartCount = j.parts;
-    for (int n : j.layoutCounts) {
-        VoSolutionLayout l{};
-        l.LayoutCount = n;
-        AppendSolutionLayout(&p, l);
-    }
+    for (int n : j.layoutCounts) sample::Layout(&p, n, 0);
     return p;
 }
 
