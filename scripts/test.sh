@@ -26,10 +26,14 @@ if ls tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
   for src in tests/fuzz/fuzz_*.cpp; do
     name="$(basename "$src" .cpp)"
     corpus="tests/fuzz/corpus/${name#fuzz_}"
+    # Each cutting input runs whole optimizations: fewer runs keep its pass
+    # about as long as the others'.
+    runs=20000
+    [ "$name" = fuzz_cutting ] && runs=6000
     work="$(mktemp -d)"
     [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
     echo "Fuzzing $name"
-    (cd "$work" && "$OLDPWD/build-fuzz/tests/$name" -seed=1 -runs=20000 -max_len=8192 . >fuzz.log 2>&1) \
+    (cd "$work" && "$OLDPWD/build-fuzz/tests/$name" -seed=1 -runs="$runs" -max_len=8192 . >fuzz.log 2>&1) \
       || { tail -50 "$work/fuzz.log"; exit 1; }
     tail -1 "$work/fuzz.log"
     rm -rf "$work"

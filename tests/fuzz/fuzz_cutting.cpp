@@ -188,6 +188,26 @@ void CheckOrder(const CurProject* p, const std::vector<Ordered>& ordered, const 
     }
 }
 
+// With PELLOM_FUZZ_PRINT set, the decoded order goes to standard error
+// (to read a reproducer).
+void PrintOrder(const CurProject* p, bool bestCut) {
+    if (std::getenv("PELLOM_FUZZ_PRINT") == nullptr) return;
+    const VoSettings& s = p->Settings;
+    std::fprintf(stderr, "OptType %d%s saw %g depth %d angle %d rests %d (%g x %g) margins part %g,%g base %g,%g\n",
+                 p->OptType, bestCut ? " (-allcut)" : "", s.SawLimits.SawWidth, s.MaxCutDepth, s.FirstCutDirectionAngle,
+                 s.RestRangesGiven, s.RestRangeXL, s.RestRangeYL, s.PartMarginXL, s.PartMarginYL, s.BasePartMarginXL,
+                 s.BasePartMarginYL);
+    for (unsigned i = 0; i < p->BasePartCount; i++) {
+        const VoPart& b = p->BaseParts[i];
+        std::fprintf(stderr, "base %d x %g x %g x %g %s\n", b.Count, b.XL, b.YL, b.ZL, b.Material);
+    }
+    for (unsigned i = 0; i < p->PartCount; i++) {
+        const VoPart& q = p->Parts[i];
+        std::fprintf(stderr, "part %s %d x %g x %g x %g %s turnable %d\n", q.Info, q.Count, q.XL, q.YL, q.ZL,
+                     q.Material, q.Turnable);
+    }
+}
+
 bool AnyGroupHasParts(const std::vector<Ordered>& ordered, const std::vector<Stock>& stock) {
     for (const Ordered& o : ordered)
         for (const Stock& st : stock)
@@ -213,6 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool bestCut = false;
     Decode(in, &project, ordered, stock, bestCut);
     BestCutMode = bestCut;
+    PrintOrder(&project, bestCut);
     const int algorithm = project.OptType;
 
     const int result = RunProject(&project);
