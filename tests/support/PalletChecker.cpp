@@ -140,7 +140,9 @@ std::vector<std::string> CheckPalletSolution(const CurProject* project, const Pa
         return c.out;
     }
     const CurProject* p = project;
-    const bool threeD = p->OptType == VO_OPT_3D_FAST || p->OptType == VO_OPT_3D_EXACT;
+    // Several box types always go to the mixed loader, whose pallets are
+    // layered whatever the algorithm code says.
+    const bool threeD = (p->OptType == VO_OPT_3D_FAST || p->OptType == VO_OPT_3D_EXACT) && p->PartCount <= 1;
     if (p->SolutionPalletCount > 0 && p->SolutionPallets == nullptr) c.Fail("pallet count without pallets");
     if (p->SolutionLayoutCount > 0 && p->SolutionLayouts == nullptr) c.Fail("layout count without layouts");
     if (p->SolutionPartCount > 0 && p->SolutionParts == nullptr) c.Fail("box count without boxes");

@@ -23,8 +23,9 @@ struct PalletCheckOptions {
 // - layered pallets: no two boxes of a layer overlap, and the load height
 //   (pallet ZL, the layers and a sheet between any two) stays within
 //   MaxHeight;
-// - three-dimensional pallets (OptType 14 and 15): no two boxes overlap in
-//   space, all lie between the deck (pallet ZL) and MaxHeight;
+// - three-dimensional pallets (OptType 14 and 15 with one box type; several
+//   box types are loaded in layers): no two boxes overlap in space, all lie
+//   between the deck (pallet ZL) and MaxHeight;
 // - counts: the pallet record's VolumeUsage, Weight and NettoWeight and the
 //   project's totals agree with its boxes; with one box type the pallets are
 //   ceil(Count / boxes per pallet) (1 for Count 0) up to the pallet type's

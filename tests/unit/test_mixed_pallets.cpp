@@ -118,6 +118,21 @@ TEST_F(MixedPallets, BaseCaseGivesOnePalletOfFourLayerKinds) {
             EXPECT_EQ(p.SolutionParts[k].LayoutNo, static_cast<int>(l));
 }
 
+TEST_F(MixedPallets, ThreeDimensionalTypesLoadSeveralBoxTypesInLayers) {
+    for (int type : {VO_OPT_3D_FAST, VO_OPT_3D_EXACT}) {
+        SCOPED_TRACE(type);
+        FreeProject(&p);
+        SetUp();
+        BaseCase();
+        p.OptType = type;
+        ASSERT_EQ(Run(), 0) << RecordedText();
+        ASSERT_EQ(p.SolutionPalletCount, 1u);
+        EXPECT_EQ(p.SolutionPallets[0].LayoutCount, 4);
+        EXPECT_EQ(p.MissingPartCount, 0);
+        EXPECT_EQ(Violations(), "");
+    }
+}
+
 TEST_F(MixedPallets, Filters) {
     struct Case {
         const char* name;
