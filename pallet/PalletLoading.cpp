@@ -392,8 +392,10 @@ int OptimizePallet3D(CurProject* p) {
         best = 1;
         bestBoxes = boxes;
     }
-    // On its sides about either axis: only for a box that may lie so.
-    if (box.TurnableX && box.TurnableY) {
+    // On its sides about either axis: only for a box that may lie so. A box
+    // without height stands upright only: on its side it would take the
+    // layer's length as its own.
+    if (box.TurnableX && box.TurnableY && box.ZL > 0) {
         for (int run = 2; run <= 3; run++) {
             ClearSolution(&copy);
             copy.Parts[0] = box;

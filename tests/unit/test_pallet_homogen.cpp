@@ -753,6 +753,30 @@ TEST_F(PalletHomogen, ThreeDimensionalRunsNeedBothSideFlags) {
     ASSERT_EQ(OptimizePallets(&p), 0);
     EXPECT_EQ(p.OptType, VO_OPT_HOMOGEN_RECT);
     EXPECT_EQ(Violations(&p), "");
+    FreeProject(&p);
+    // A box without height stands upright only, whatever its flags: on its
+    // side it would take the layer's length as its size. Upright one fits
+    // the deck; lengthwise four would.
+    PalletSpec deck;
+    deck.XL = 250;
+    deck.YL = 500;
+    deck.ZL = 0;
+    deck.MaxHeight = 1000;
+    BoxSpec flat;
+    flat.XL = 250;
+    flat.YL = 500;
+    flat.ZL = 0;
+    flat.X = flat.Y = true;
+    for (int type : {VO_OPT_3D_FAST, VO_OPT_3D_EXACT}) {
+        SCOPED_TRACE(type);
+        MakeProject(&p, deck, flat, type);
+        ASSERT_EQ(OptimizePallets(&p), 0);
+        EXPECT_EQ(p.OptType, type == VO_OPT_3D_FAST ? VO_OPT_HOMOGEN_RECT : VO_OPT_HOMOGEN_RECT_EXACT);
+        EXPECT_EQ(BoxesOnPallet(&p), 1);
+        for (unsigned i = 0; i < p.SolutionPartCount; i++) EXPECT_EQ(p.SolutionParts[i].ZL, 0) << "box " << i;
+        EXPECT_EQ(Violations(&p), "");
+        FreeProject(&p);
+    }
 }
 
 // ---- the checker over generated pallets, and faulty pallets ----
