@@ -29,7 +29,7 @@ if ls tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
     # Each cutting input runs whole optimizations: fewer runs keep its pass
     # about as long as the others'.
     runs=20000
-    [ "$name" = fuzz_cutting ] && runs=6000
+    [ "$name" = fuzz_cutting ] && runs=3000
     work="$(mktemp -d)"
     [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
     echo "Fuzzing $name"

@@ -89,6 +89,7 @@ void Decode(Bytes& in, CurProject* p, std::vector<Ordered>& ordered, std::vector
     const unsigned thicknesses = (flags & 8) ? 3 : 1;
     const unsigned turnDefault = (flags >> 4) & 3;  // 0 none, 3 all, else per part
 
+    std::vector<VoPart> bases, parts;
     const unsigned baseCount = 1 + in.Pick(3);
     for (unsigned i = 0; i < baseCount; i++) {
         VoPart b{};
@@ -97,9 +98,8 @@ void Decode(Bytes& in, CurProject* p, std::vector<Ordered>& ordered, std::vector
         b.YL = bars ? 0 : 100.0 * (2 + in.Pick(20));
         b.ZL = kThickness[in.Pick(thicknesses)];
         VO_COPY(b.Material, kMaterial[in.Pick(materials)]);
-        AddBasePart(p, &b, true);
-        const VoPart& kept = p->BaseParts[p->BasePartCount - 1];
-        stock.push_back({kept.Count, b.XL, b.YL, b.ZL, b.Material});
+        bases.push_back(b);
+        stock.push_back({b.Count < 1 ? VO_UNLIMITED_COUNT : b.Count, b.XL, b.YL, b.ZL, b.Material});
     }
 
     const unsigned partCount = 1 + in.Pick(8);
@@ -120,10 +120,10 @@ void Decode(Bytes& in, CurProject* p, std::vector<Ordered>& ordered, std::vector
                 q.YL = 1 + in.Pick(10);
                 break;
             case 2:  // like the part before, maybe turned
-                if (!ordered.empty()) {
+                if (!parts.empty()) {
                     const bool turn = in.Next() & 1;
-                    q.XL = turn ? ordered.back().YL : ordered.back().XL;
-                    q.YL = turn ? ordered.back().XL : ordered.back().YL;
+                    q.XL = turn ? parts.back().YL : parts.back().XL;
+                    q.YL = turn ? parts.back().XL : parts.back().YL;
                     break;
                 }
                 [[fallthrough]];
@@ -144,11 +144,50 @@ void Decode(Bytes& in, CurProject* p, std::vector<Ordered>& ordered, std::vector
             q.ZL = kThickness[in.Pick(thicknesses)];
             VO_COPY(q.Material, kMaterial[in.Pick(materials)]);
         }
-        q.Count = 1 + static_cast<int>(in.Pick((shape & 0x40) ? 40 : 4));
+        // Many small pieces make long guillotine searches: many only of the
+        // larger parts.
+        const bool small = bars ? q.XL * 40 < base.XL : q.XL * q.YL * 400 < base.XL * base.YL;
+        q.Count = 1 + static_cast<int>(in.Pick((shape & 0x40) && !small ? 40 : 4));
         if (q.Count > kMaxPieces - pieces) q.Count = kMaxPieces - pieces;
         pieces += q.Count;
         q.Turnable = turnDefault == 3 || (turnDefault != 0 && (shape & 0x20));
         std::snprintf(q.Info, sizeof q.Info, "P%u", i);
+        parts.push_back(q);
+    }
+
+    // Options past the parts (none for a short input): sizes off the grid,
+    // margins of single parts, the layout filter and the saw's limits.
+    const unsigned extras = in.Next();
+    if (extras & 1) {
+        // Steps the one-row programs' exact tables take (a third would send
+        // every program to the slower general solver).
+        const double fraction[] = {0, 0.5, 0.25, 0.1};
+        s.SawLimits.SawWidth += fraction[in.Pick(4)];
+        for (VoPart& q : parts) {
+            const unsigned f = in.Next();
+            q.XL += fraction[f % 4];
+            if (!bars) q.YL += fraction[(f / 4) % 4];
+        }
+    }
+    if (extras & 2) {
+        for (VoPart& q : parts) {
+            const unsigned m = in.Next();
+            q.MarginXL = m % 4;
+            q.MarginYL = bars ? 0 : (m / 4) % 4;
+        }
+        s.MarginsGiven = 1;
+    }
+    if (extras & 4) s.FilterMinLayoutUsage = 20.0 * in.Pick(5);
+    if (extras & 8) {
+        s.MaxStripeXL = 100.0 * in.Pick(31);
+        s.MaxStripeYL = bars ? 0 : 100.0 * in.Pick(31);
+    }
+    if (extras & 16) {
+        s.SawLimits.SawMaxCutXL = 100.0 * in.Pick(31);
+        s.SawLimits.SawMaxCutYL = bars ? 0 : 100.0 * in.Pick(31);
+    }
+    for (const VoPart& b : bases) AddBasePart(p, &b, true);
+    for (const VoPart& q : parts) {
         AddPart(p, &q, true);
         ordered.push_back({q.Info, q.Count, q.XL, q.YL, q.ZL, q.Material});
     }
@@ -197,14 +236,16 @@ void PrintOrder(const CurProject* p, bool bestCut) {
                  p->OptType, bestCut ? " (-allcut)" : "", s.SawLimits.SawWidth, s.MaxCutDepth, s.FirstCutDirectionAngle,
                  s.RestRangesGiven, s.RestRangeXL, s.RestRangeYL, s.PartMarginXL, s.PartMarginYL, s.BasePartMarginXL,
                  s.BasePartMarginYL);
+    std::fprintf(stderr, "filter %g stripe %g x %g saw cut %g x %g\n", s.FilterMinLayoutUsage, s.MaxStripeXL,
+                 s.MaxStripeYL, s.SawLimits.SawMaxCutXL, s.SawLimits.SawMaxCutYL);
     for (unsigned i = 0; i < p->BasePartCount; i++) {
         const VoPart& b = p->BaseParts[i];
         std::fprintf(stderr, "base %d x %g x %g x %g %s\n", b.Count, b.XL, b.YL, b.ZL, b.Material);
     }
     for (unsigned i = 0; i < p->PartCount; i++) {
         const VoPart& q = p->Parts[i];
-        std::fprintf(stderr, "part %s %d x %g x %g x %g %s turnable %d\n", q.Info, q.Count, q.XL, q.YL, q.ZL,
-                     q.Material, q.Turnable);
+        std::fprintf(stderr, "part %s %d x %.17g x %.17g x %g %s turnable %d margins %g,%g\n", q.Info, q.Count, q.XL,
+                     q.YL, q.ZL, q.Material, q.Turnable, q.MarginXL, q.MarginYL);
     }
 }
 
