@@ -38,6 +38,8 @@ struct Reader {
 void Show(const CurProject& p, const std::string& what) {
     std::fprintf(stderr, "fuzz_pallets: OptType %d, %u pallet types, %u box types, Status %d: %s\n", p.OptType,
                  p.BasePartCount, p.PartCount, p.Status, what.c_str());
+    std::fprintf(stderr, "  filters: layout %g, volume %g\n", p.Settings.FilterMinLayoutUsage,
+                 p.Settings.FilterMinVolumeUsage);
     for (unsigned i = 0; i < p.BasePartCount; i++) {
         const VoPart& b = p.BaseParts[i];
         std::fprintf(stderr, "  pallet %u: %g x %g x %g MaxHeight %g Sheet %g Count %d Margins %g %g\n", i, b.XL, b.YL,
@@ -155,6 +157,14 @@ void BuildProject(CurProject* p, Reader& in) {
         }
         box.Count = 1 + static_cast<int>(in.Pick(60));
         AddPart(p, &box, true);
+    }
+    // Weights last, so that the inputs before them keep their meaning.
+    for (unsigned i = 0; i < p->BasePartCount; i++) p->BaseParts[i].Weight = 5.0 * in.Pick(8);
+    for (unsigned j = 0; j < p->PartCount; j++) {
+        const unsigned w = in.Next();
+        p->Parts[j].Weight = 0.5 * (w % 16);
+        p->Parts[j].NettoWeight = p->Parts[j].Weight * 0.25 * ((w >> 4) % 5);
+        if ((w >> 7) & 1) p->Parts[j].SheetHeight = 10;  // a box's own sheet
     }
 }
 
