@@ -215,7 +215,8 @@ void Check(const CurProject& p, int answer) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The loaders write their traces to standard output; libFuzzer reports
-    // on standard error.
+    // on standard error. FUZZ_PALLETS_SHOW keeps the traces.
+    if (std::getenv("FUZZ_PALLETS_SHOW") != nullptr) return 0;
     if (std::freopen("/dev/null", "w", stdout) == nullptr) return 0;
     return 0;
 }
