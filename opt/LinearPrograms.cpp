@@ -49,10 +49,32 @@ void ErrorHook(void* info) { std::longjmp(*static_cast<std::jmp_buf*>(info), 1);
 // integer solution found by then is taken.
 constexpr int MIP_TIME_LIMIT_MS = 10000;
 
+// Ends branch and bound at the first integer solution that reaches the best
+// value, when that value is known beforehand: GLPK keeps an incumbent until a
+// strictly better one turns up, so this is the solution it would answer in
+// the end, found without proving it optimal (which symmetric programs, many
+// equal parts, can take longer than the time limit).
+struct KnownBest {
+    double Value;
+};
+
+void StopAtKnownBest(glp_tree* tree, void* info) {
+    if (glp_ios_reason(tree) != GLP_IBINGO) return;
+    const double best = static_cast<const KnownBest*>(info)->Value;
+    if (glp_mip_obj_val(glp_ios_get_prob(tree)) >= best - 1e-9 * std::max(1.0, std::fabs(best)))
+        glp_ios_terminate(tree);
+}
+
+// With the best value known the exact fill stands in when GLPK runs out of
+// time, so GLPK gets only this long to pick among the best fills.
+constexpr int TIE_TIME_LIMIT_MS = 1000;
+
 // Builds and solves the model with the simplex method and branch and bound,
 // releasing the problem and the library environment. values[j] (1-based)
-// receives each column's integer value.
-SolveResult Solve(const Model& m, std::vector<double>& values, bool* stopped = nullptr) {
+// receives each column's integer value. knownBest, when given, is the
+// program's best objective value.
+SolveResult Solve(const Model& m, std::vector<double>& values, bool* stopped = nullptr,
+                  const KnownBest* knownBest = nullptr) {
     values.assign(static_cast<size_t>(m.cols) + 1, 0.0);
     // GLPK takes an infinite bound or coefficient without complaint and
     // answers "optimal" with nothing chosen: such a program cannot be posed.
@@ -113,13 +135,17 @@ SolveResult Solve(const Model& m, std::vector<double>& values, bool* stopped = n
             glp_iocp iocp;
             glp_init_iocp(&iocp);
             iocp.msg_lev = GLP_MSG_OFF;
-            iocp.tm_lim = MIP_TIME_LIMIT_MS;
+            iocp.tm_lim = knownBest != nullptr ? TIE_TIME_LIMIT_MS : MIP_TIME_LIMIT_MS;
+            if (knownBest != nullptr) {
+                iocp.cb_func = StopAtKnownBest;
+                iocp.cb_info = const_cast<KnownBest*>(knownBest);
+            }
             int ret = glp_intopt(lp, &iocp);
             int mipStatus = glp_mip_status(lp);
             if (stopped != nullptr) *stopped = ret == GLP_ETMLIM;
             if (ret == GLP_ENOPFS || mipStatus == GLP_NOFEAS) {
                 result = INFEASIBLE;
-            } else if ((ret == 0 || ret == GLP_ETMLIM || ret == GLP_EMIPGAP) &&
+            } else if ((ret == 0 || ret == GLP_ETMLIM || ret == GLP_EMIPGAP || (knownBest && ret == GLP_ESTOP)) &&
                        (mipStatus == GLP_OPT || mipStatus == GLP_FEAS)) {
                 for (int j = 1; j <= m.cols; j++) values[j] = glp_mip_col_val(lp, j);
                 result = SOLVED;
@@ -277,14 +303,23 @@ double AreaOpt(VoStripe* problem, double sawWidth, int horizontal, const VoProgr
             m.Entry(r, j + 1, 1.0);
             m.Entry(r, j + 2, 1.0);
         }
+        // With several best fills the exact table still knows their value;
+        // GLPK only picks which of them.
+        KnownBest best{0};
+        if (dp == VoDpResult::Solved)
+            for (int j = 0; j < n; j++) best.Value += counts[j] * m.objective[j];
         std::vector<double> values;
         bool stopped = false;
-        SolveResult r = Solve(m, values, &stopped);
+        SolveResult r = Solve(m, values, &stopped, dp == VoDpResult::Solved ? &best : nullptr);
         CountGlpk(options, "areaopt", stopped);
         ClearCounts(problem);
         if (r == FAILED) return VO_LP_FAILED;
-        if (r == INFEASIBLE) return 0;
-        for (int j = 0; j < n; j++) counts[j] = ColumnCount(values[j + 1]);
+        // Stopped by its time limit, GLPK may hold a worse fill than the
+        // exact table's best (or none): the table's fill is taken then.
+        if (!(stopped && dp == VoDpResult::Solved)) {
+            if (r == INFEASIBLE) return 0;
+            for (int j = 0; j < n; j++) counts[j] = ColumnCount(values[j + 1]);
+        }
     }
     double area = 0;
     for (int j = 0; j < n; j++) {

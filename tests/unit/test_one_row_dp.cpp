@@ -3,6 +3,7 @@
 // length program on small cases.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -252,6 +253,41 @@ TEST(OneRowPrograms, TieRuleWithTheBoundedItemFirst) {
 }
 
 // Lengths off every decimal grid, or a table too large, go to GLPK.
+// Many equal square parts, each in both orientations, and one part 150 long:
+// the best fill (five squares and six of the short part) is found by the
+// exact table, but is one of very many, so GLPK chooses among them; proving
+// its choice optimal on such a symmetric program outlasts its time limit.
+TEST(OneRowPrograms, StripeOfManyEqualPartsGetsItsBestFillQuickly) {
+    std::vector<VoStripeItem> items;
+    auto pair = [&](double xl, double yl, int part) {
+        VoStripeItem it{};
+        it.PartIndex = part;
+        it.XL = xl;
+        it.YL = yl;
+        it.MaxCount = 16;
+        it.Paired = 1;
+        items.push_back(it);
+        std::swap(it.XL, it.YL);
+        it.Turned = 1;
+        items.push_back(it);
+    };
+    pair(150, 160, 0);
+    for (int part = 1; part <= 8; part++) pair(160, 160, part);
+    VoStripe stripe{};
+    stripe.XL = 1700;
+    stripe.YL = 160;
+    stripe.Items = items.data();
+    stripe.ItemCount = stripe.ItemSize = static_cast<int>(items.size());
+    const auto start = std::chrono::steady_clock::now();
+    const double area = AreaOpt(&stripe, 0, 1);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(area, 5 * 160 * 160 + 6 * 150 * 160);
+    double length = 0;
+    for (const VoStripeItem& it : items) length += it.Count * it.XL;
+    EXPECT_LE(length, 1700);
+    EXPECT_LT(seconds, 5.0);
+}
+
 TEST(OneRowPrograms, OffTheGridGoesToGlpk) {
     std::vector<VoOneRowItem> items = {{1.0 / 3, 0, -1, false}};
     std::vector<int> counts;
