@@ -4,11 +4,182 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "render/VoCanvas.h"
 
+// The texts placed in one layout drawing: their boxes, kept in a grid of
+// cells so that a drawing of many parts stays fast, and the frame they must
+// keep within. Without a frame (a piece drawn on its own) only the texts
+// themselves are kept apart.
+struct VoTextBox {
+    double X0, Y0, X1, Y1;
+};
+
+struct VoTextPlacer {
+    bool Bounded = false;
+    double FX0 = 0, FY0 = 0, FX1 = 0, FY1 = 0;
+    double Cell = 16;
+    int NX = 0, NY = 0;
+    std::vector<VoTextBox> Boxes;
+    std::vector<std::vector<int>> Grid;
+    // Above the drawing threshold no per-part texts are drawn.
+    bool NoPartTexts = false;
+    // Cut positions listed under the drawing: mark and text.
+    std::vector<std::pair<std::string, std::string>> References;
+
+    void SetFrame(double x0, double y0, double x1, double y1, double cell) {
+        Bounded = true;
+        FX0 = x0;
+        FY0 = y0;
+        FX1 = x1;
+        FY1 = y1;
+        Cell = cell > 1 ? cell : 1;
+        // A few hundred cells across at most: a huge frame gets larger cells.
+        Cell = std::max(Cell, std::max(x1 - x0, y1 - y0) / 400);
+        NX = static_cast<int>(std::ceil((x1 - x0) / Cell)) + 1;
+        NY = static_cast<int>(std::ceil((y1 - y0) / Cell)) + 1;
+        Grid.assign(static_cast<size_t>(NX) * static_cast<size_t>(NY), {});
+    }
+    void CellRange(const VoTextBox& b, int* cx0, int* cy0, int* cx1, int* cy1) const {
+        auto clampTo = [](double v, int n) { return v < 0 ? 0 : v >= n ? n - 1 : static_cast<int>(v); };
+        *cx0 = clampTo(std::floor((b.X0 - FX0) / Cell), NX);
+        *cx1 = clampTo(std::floor((b.X1 - FX0) / Cell), NX);
+        *cy0 = clampTo(std::floor((b.Y0 - FY0) / Cell), NY);
+        *cy1 = clampTo(std::floor((b.Y1 - FY0) / Cell), NY);
+    }
+    static bool Meet(const VoTextBox& a, const VoTextBox& b) {
+        const double e = 1e-6;  // touching boxes do not meet
+        return a.X0 < b.X1 - e && b.X0 < a.X1 - e && a.Y0 < b.Y1 - e && b.Y0 < a.Y1 - e;
+    }
+    // Inside the frame and clear of every text placed.
+    bool Fits(const VoTextBox& b) const {
+        const double e = 1e-6;
+        if (Bounded && (b.X0 < FX0 - e || b.Y0 < FY0 - e || b.X1 > FX1 + e || b.Y1 > FY1 + e)) return false;
+        if (!Bounded) {
+            for (const VoTextBox& o : Boxes)
+                if (Meet(b, o)) return false;
+            return true;
+        }
+        int cx0, cy0, cx1, cy1;
+        CellRange(b, &cx0, &cy0, &cx1, &cy1);
+        for (int cy = cy0; cy <= cy1; cy++)
+            for (int cx = cx0; cx <= cx1; cx++)
+                for (int i : Grid[static_cast<size_t>(cy) * NX + cx])
+                    if (Meet(b, Boxes[i])) return false;
+        return true;
+    }
+    void Take(const VoTextBox& b) {
+        Boxes.push_back(b);
+        if (!Bounded) return;
+        int cx0, cy0, cx1, cy1;
+        CellRange(b, &cx0, &cy0, &cx1, &cy1);
+        for (int cy = cy0; cy <= cy1; cy++)
+            for (int cx = cx0; cx <= cx1; cx++)
+                Grid[static_cast<size_t>(cy) * NX + cx].push_back(static_cast<int>(Boxes.size()) - 1);
+    }
+    // Gives back the box taken last.
+    void Untake() {
+        if (Boxes.empty()) return;
+        if (Bounded) {
+            int cx0, cy0, cx1, cy1;
+            CellRange(Boxes.back(), &cx0, &cy0, &cx1, &cy1);
+            for (int cy = cy0; cy <= cy1; cy++)
+                for (int cx = cx0; cx <= cx1; cx++) Grid[static_cast<size_t>(cy) * NX + cx].pop_back();
+        }
+        Boxes.pop_back();
+    }
+};
+
 namespace {
+
+// Above this many parts a layout drawing shows no per-part texts.
+constexpr int kMaxDrawnParts = 20000;
+// Label sizes on surfaces that size their font: the usual size, and the
+// smallest a cut position and a part number may take.
+constexpr int kLabelSize = 8;
+constexpr int kSmallestCutSize = 4;
+constexpr int kSmallestNumberSize = 5;
+
+// One text of the drawing, placed and waiting to be drawn.
+struct Label {
+    std::string Text;
+    double X, Y;
+    int Size;
+    bool Up;
+    const VoColor* Color;
+};
+
+void Measure(VoCanvas* c, const char* text, int size, double* tw, double* th) {
+    c->SetFont(nullptr, size);
+    *tw = *th = 0;
+    c->GetTextSize(text, tw, th, -1, &c->Font);
+}
+
+// The box the surface's glyphs of a text drawn at (x, y) take; upward text
+// occupies x .. x + th and y - tw .. y before the glyph extents.
+VoTextBox BoxOf(const VoCanvas* c, double x, double y, double tw, double th, bool up) {
+    if (!up) return {x, y - c->TextDescent * th, x + tw, y + c->TextAscent * th};
+    return {x + (1 - c->TextAscent) * th, y - tw, x + (1 + c->TextDescent) * th, y};
+}
+
+void DrawLabel(VoCanvas* c, const Label& l) {
+    c->SetFont(nullptr, l.Size);
+    if (l.Up)
+        c->DrawTextUp(l.X, l.Y, l.Text.c_str(), l.Color, &c->Font);
+    else
+        c->DrawText(l.X, l.Y, l.Text.c_str(), l.Color, &c->Font);
+}
+
+// A text measured at one size, looking for its place.
+struct Candidate {
+    VoCanvas* Canvas;
+    VoTextPlacer* Placer;
+    std::string Text;
+    int Size;
+    bool Up;
+    const VoColor* Color;
+    double Tw = 0, Th = 0;
+
+    Candidate(VoCanvas* c, VoTextPlacer* p, const char* text, int size, bool up, const VoColor* color)
+        : Canvas(c), Placer(p), Text(text), Size(size), Up(up), Color(color) {
+        Measure(c, text, size, &Tw, &Th);
+    }
+    // Takes (x, y) when the text's box is free there (and inside the
+    // rectangle when one is given).
+    bool TryAt(double x, double y, const VoTextBox* inside, Label* out) {
+        VoTextBox b = BoxOf(Canvas, x, y, Tw, Th, Up);
+        const double e = 1e-6;
+        if (inside != nullptr &&
+            (b.X0 < inside->X0 - e || b.Y0 < inside->Y0 - e || b.X1 > inside->X1 + e || b.Y1 > inside->Y1 + e))
+            return false;
+        if (!Placer->Fits(b)) return false;
+        Placer->Take(b);
+        *out = {Text, x, y, Size, Up, Color};
+        return true;
+    }
+    // Somewhere inside the rectangle: rows from the bottom, at the centre,
+    // the left and the right first, then across.
+    bool TryInside(const VoTextBox& r, Label* out) {
+        VoTextBox unit = BoxOf(Canvas, 0, 0, Tw, Th, Up);
+        const double bw = unit.X1 - unit.X0, bh = unit.Y1 - unit.Y0;
+        const double rw = r.X1 - r.X0, rh = r.Y1 - r.Y0;
+        if (bw > rw || bh > rh || !(bw > 0) || !(bh > 0)) return false;
+        std::vector<double> xs = {r.X0 + (rw - bw) / 2, r.X0 + std::min(1.0, rw - bw),
+                                  r.X1 - bw - std::min(1.0, rw - bw)};
+        const int steps = std::min(8, static_cast<int>((rw - bw) / (bw / 2)));
+        for (int k = 1; k < steps; k++) xs.push_back(r.X0 + k * (rw - bw) / steps);
+        const int rows = std::min(8, static_cast<int>((rh - bh) / (bh / 2)) + 1);
+        for (int j = 0; j < rows; j++) {
+            const double by = rows > 1 ? r.Y0 + j * (rh - bh) / (rows - 1) : r.Y0 + (rh - bh) / 2;
+            for (double bx : xs)
+                if (TryAt(bx - unit.X0, by - unit.Y0, &r, out)) return true;
+        }
+        return false;
+    }
+};
 
 const VoPart* PartOf(const CurProject* project, const VoSolutionPart* sp) {
     if (sp->PartIndex < 0 || static_cast<unsigned>(sp->PartIndex) >= project->PartCount) return nullptr;
@@ -40,13 +211,27 @@ int VoCanvas::DrawLayout(VoSolutionLayout* layout, VoSolutionLayout* layerBelow,
     if (p == nullptr || layout == nullptr) return 0;
     if (layout->BasePartNo < 0 || static_cast<unsigned>(layout->BasePartNo) >= p->BasePartCount) return 0;
     const VoPart* basePart = &p->BaseParts[layout->BasePartNo];
+    LabelRoomMaxX = LabelRoomMaxY = 0;
     SetLayoutScale(basePart);
     const double yOffset = p->Settings.IsVerticalPanelSaw ? basePart->MarginYL : 0;
     MeasureLabelRoom(layout, basePart, !noCuts, yOffset);
+    // The labels keep within a frame around the drawing: what they need
+    // where they usually stand, with cuts two label lines on every side at
+    // least (their positions may move), or all the room a page surface has.
+    double tw = 0, th = 0;
+    Measure(this, "0", kLabelSize, &tw, &th);
+    const double band = noCuts ? 0 : 2 * th + 2;
+    LabelRoomX = LabelRoomMaxX > 0 ? LabelRoomMaxX : std::max(LabelRoomX, band);
+    LabelRoomY = LabelRoomMaxY > 0 ? LabelRoomMaxY : std::max(LabelRoomY, band);
     BeginLayoutImage();
     BasePart = *basePart;
     double savedX = CursorX;
     double savedY = CursorY;
+    VoTextPlacer placer;
+    placer.SetFrame(CursorX - LabelRoomX, CursorY - LabelRoomY, CursorX + DrawWidth + LabelRoomX,
+                    CursorY + DrawHeight + LabelRoomY, 2 * th);
+    placer.NoPartTexts = layout->PartCount > kMaxDrawnParts;
+    Placer = &placer;
     // Every layout starts its cut labels on the first line.
     CutLabelShifted = false;
 
@@ -62,12 +247,33 @@ int VoCanvas::DrawLayout(VoSolutionLayout* layout, VoSolutionLayout* layerBelow,
             DrawCut(first, n, 0, yOffset);
         }
     }
+    SetFont(nullptr, kLabelSize);
 
     EndLayoutImage();
+    Placer = nullptr;
+    const double roomBelow = LabelRoomY;
     LabelRoomX = LabelRoomY = 0;
+    LabelRoomMaxX = LabelRoomMaxY = 0;
     CursorX = savedX;
     CursorY = savedY;
+    if (!placer.References.empty()) {
+        // Under the drawing's frame, from the left edge of the text.
+        CursorY = savedY - roomBelow - th;
+        CursorX = OriginX;
+        PrintCutReferences(placer);
+    }
     return 1;
+}
+
+void VoCanvas::PrintCutReferences(const VoTextPlacer& placer) {
+    const int perRow = 6;
+    TableBeginEnd(true, true);
+    for (size_t i = 0; i < placer.References.size(); i++) {
+        if (i > 0 && i % perRow == 0) NewRow(true, false);
+        Format("%s = %s", placer.References[i].first.c_str(), placer.References[i].second.c_str());
+        AddTextCell(TextBuffer, false);
+    }
+    TableBeginEnd(false, false);
 }
 
 void VoCanvas::MeasureLabelRoom(const VoSolutionLayout* layout, const VoPart* base, bool withCuts, double yOffset) {
@@ -181,52 +387,152 @@ int VoCanvas::DrawPart(const VoSolutionPart* sp, const VoPart* part, bool layerB
     }
     if (layerBelow) return 1;
 
-    double tw = 0, th = 0;
-    const char* text = FormatNumber(lx);
-    GetTextSize(text, &tw, &th, -1, &Font);
-    const double lengthLabelHeight = th;
-    if (tw < w && th < h) {
-        if (isBase)
-            DrawText(x + (w - tw) / 2, y + h + 0.3 * th, text, black, &Font);
-        else
-            DrawText(x + (w - tw) / 2, y + 1, text, black, &Font);
-    }
+    VoTextPlacer own;
+    VoTextPlacer* placer = Placer != nullptr ? Placer : &own;
+    if (!isBase && placer->NoPartTexts) return 1;
+    std::vector<Label> labels;
+    Label l;
+    const VoTextBox rect = {x, y, x + w, y + h};
 
-    if (!isBase && sp->Type == VO_SP_PART) {
-        int number = sp->PartIndex + 1;
-        if (Project != nullptr && sp->PartIndex >= 0)
-            number = EntryNumber(Project->Parts, Project->PartCount, static_cast<unsigned>(sp->PartIndex));
-        const char* name = "";
-        if (part != nullptr) name = part->Info[0] ? part->Info : part->Comment;
-        bool drawn = false;
-        for (int pass = name[0] ? 0 : 1; pass < 2 && !drawn; pass++) {
-            if (pass == 0)
-                Format("%c%d %s", '#', number, name);
-            else
-                Format("%c%d", '#', number);
-            tw = th = 0;
-            GetTextSize(TextBuffer, &tw, &th, -1, &Font);
-            if (tw < w && lengthLabelHeight + th <= h) {
-                DrawText(x + (w - tw) / 2, y + th + 1, TextBuffer, black, &Font);
-                drawn = true;
+    if (isBase) {
+        // The base part's length above it, its width on its right.
+        Candidate length(this, placer, FormatNumber(lx), kLabelSize, false, black);
+        if (length.Tw < w && length.Th < h &&
+            length.TryAt(x + (w - length.Tw) / 2, y + h + 0.3 * length.Th, nullptr, &l))
+            labels.push_back(l);
+        if (ly > 0) {
+            Candidate width(this, placer, FormatNumber(ly), kLabelSize, true, black);
+            if (width.TryAt(x + w, y + (h - width.Tw) / 2, nullptr, &l)) labels.push_back(l);
+        }
+    } else {
+        // The length on the bottom edge, the number above it, the width
+        // upwards on the left; each inside the piece, elsewhere in it when
+        // its usual place is taken.
+        Candidate length(this, placer, FormatNumber(lx), kLabelSize, false, black);
+        const double d = TextDescent * length.Th;
+        auto placeLength = [&]() {
+            if (!(length.Tw < w && length.Th < h)) return false;
+            if (length.TryAt(x + (w - length.Tw) / 2, y + 1 + d, &rect, &l) || length.TryInside(rect, &l)) {
+                labels.push_back(l);
+                return true;
+            }
+            return false;
+        };
+        bool lengthPlaced = placeLength();
+
+        if (sp->Type == VO_SP_PART) {
+            int number = sp->PartIndex + 1;
+            if (Project != nullptr && sp->PartIndex >= 0)
+                number = EntryNumber(Project->Parts, Project->PartCount, static_cast<unsigned>(sp->PartIndex));
+            const char* name = "";
+            if (part != nullptr) name = part->Info[0] ? part->Info : part->Comment;
+            std::string shortText = Format("%c%d", '#', number);
+            std::string longText = name[0] ? Format("%c%d %s", '#', number, name) : std::string();
+            const double lengthHeight = length.Th;
+            // Across first, then turned along the longer side, each size
+            // down to the smallest before the number is left out.
+            auto placeNumber = [&]() {
+                for (int size = kLabelSize; size >= kSmallestNumberSize; size--) {
+                    for (bool up : {false, true}) {
+                        if (up && !(h > w)) continue;
+                        for (int t = 0; t < 2; t++) {
+                            const std::string& text = t == 0 ? longText : shortText;
+                            if (text.empty() || (t == 0 && size != kLabelSize)) continue;
+                            Candidate c(this, placer, text.c_str(), size, up, black);
+                            bool ok;
+                            if (!up)
+                                ok = c.Tw < w &&
+                                     c.TryAt(x + (w - c.Tw) / 2, y + lengthHeight + 1 + TextDescent * c.Th, &rect, &l);
+                            else
+                                ok = c.Tw < h && c.TryAt(x + (w - c.Th) / 2, y + (h + c.Tw) / 2, &rect, &l);
+                            if (ok || c.TryInside(rect, &l)) {
+                                labels.push_back(l);
+                                return true;
+                            }
+                        }
+                    }
+                }
+                return false;
+            };
+            if (!placeNumber() && lengthPlaced) {
+                // The number goes before the length where only one fits.
+                placer->Untake();
+                labels.pop_back();
+                placeNumber();
+                lengthPlaced = placeLength();
+            }
+        }
+
+        if (ly > 0) {
+            Candidate width(this, placer, FormatNumber(ly), kLabelSize, true, black);
+            const double tw = width.Tw, th = width.Th;
+            bool ok = false;
+            if (4 * th + tw < h && th < w) ok = width.TryAt(x + 1, y + (h + tw) / 2, &rect, &l);
+            if (!ok && 2 * th + tw < h && th < w) ok = width.TryAt(x + 1, y + h - tw, &rect, &l);
+            if (!ok && 2 * th + tw < h && th < w) ok = width.TryInside(rect, &l);
+            if (ok) labels.push_back(l);
+        }
+    }
+    for (const Label& label : labels) DrawLabel(this, label);
+    SetFont(nullptr, kLabelSize);
+    return 1;
+}
+
+namespace {
+
+// The mark of the n-th cut position listed under the drawing: a, b, ... z,
+// aa, ab, ...
+std::string ReferenceMark(size_t n) {
+    std::string mark;
+    for (n++; n > 0; n = (n - 1) / 26) mark.insert(mark.begin(), static_cast<char>('a' + (n - 1) % 26));
+    return mark;
+}
+
+// Places a cut's text: its usual place first, then along its own cut line
+// on either side, each size down to the smallest. shifted tells whether it
+// went to the second line under a cut along y.
+bool PlaceCutText(VoCanvas* c, VoTextPlacer* placer, const char* text, const VoColor* color, const VoSolutionCut* cut,
+                  double X, double Y, double barW, double barH, Label* out, bool* shifted) {
+    const double length = cut->Length * c->Scale;
+    for (int size = kLabelSize; size >= kSmallestCutSize; size--) {
+        Candidate k(c, placer, text, size, false, color);
+        const double tw = k.Tw, th = k.Th, r = std::round(tw);
+        const double a = c->TextAscent * th, d = c->TextDescent * th;
+        std::vector<std::pair<double, double>> at;
+        if (cut->Horizontal == 1) {
+            at.push_back({X - 1.1 * r, Y - 0.8 * th});
+            const int steps = std::max(1, std::min(12, static_cast<int>(length / (tw + 2))));
+            for (int i = 0; i < steps; i++) {
+                const double px = X + 1 + i * std::max(0.0, length - tw - 2) / std::max(1, steps - 1);
+                at.push_back({px, Y - a});         // under the line
+                at.push_back({px, Y + barH + d});  // over it
+            }
+            at.push_back({X + length + 1, Y - 0.8 * th});
+        } else {
+            at.push_back({X - r, Y - th});
+            at.push_back({X - r, Y - 2 * th});
+            at.push_back({X + barW, Y - th});
+            at.push_back({X + barW, Y - 2 * th});
+            const int steps = std::max(1, std::min(12, static_cast<int>(length / (th + 1))));
+            for (int i = 0; i < steps; i++) {
+                const double py = Y + d + i * std::max(0.0, length - a - d) / std::max(1, steps);
+                at.push_back({X - tw - 0.5, py});    // beside the line, left
+                at.push_back({X + barW + 0.5, py});  // and right
+            }
+            at.push_back({X - r, Y + length + d});
+            at.push_back({X + barW, Y + length + d});
+        }
+        for (size_t i = 0; i < at.size(); i++) {
+            if (k.TryAt(at[i].first, at[i].second, nullptr, out)) {
+                *shifted = cut->Horizontal != 1 && i == 1;
+                return true;
             }
         }
     }
-
-    if (ly > 0) {
-        text = FormatNumber(ly);
-        tw = th = 0;
-        GetTextSize(text, &tw, &th, -1, &Font);
-        if (isBase) {
-            DrawTextUp(x + w, y + (h - tw) / 2, text, black, &Font);
-        } else if (4 * th + tw < h && th < w) {
-            DrawTextUp(x + 1, y + (h + tw) / 2, text, black, &Font);
-        } else if (2 * th + tw < h && th < w) {
-            DrawTextUp(x + 1, y + h - tw, text, black, &Font);
-        }
-    }
-    return 1;
+    return false;
 }
+
+}  // namespace
 
 int VoCanvas::DrawCut(const VoSolutionCut* firstCut, int n, double xOffset, double yOffset) {
     if (firstCut == nullptr || n < 0) return 0;
@@ -234,35 +540,35 @@ int VoCanvas::DrawCut(const VoSolutionCut* firstCut, int n, double xOffset, doub
     double X = c->X * Scale + CursorX;
     double Y = c->Y * Scale + CursorY;
     double t = Project != nullptr ? Project->Settings.SawLimits.SawWidth : 0;
-    double tw = 0, th = 0;
     double barW, barH;
     const VoColor* color;
+    std::string text;
     if (c->Horizontal == 1) {
         color = &Colors[VO_COLOR_CUT_X];
         barW = c->Length * Scale;
         barH = t * Scale;
-        const char* text = FormatNumber(yOffset + c->Y);
-        GetTextSize(text, &tw, &th, -1, &Font);
-        double r = std::round(tw);
-        DrawText(X - 1.1 * r, Y - 0.8 * th, text, color, &Font);
+        text = FormatNumber(yOffset + c->Y);
     } else {
         color = &Colors[VO_COLOR_CUT_Y];
         barW = t * Scale;
         barH = c->Length * Scale;
-        const char* text = FormatNumber(xOffset + c->X);
-        GetTextSize(text, &tw, &th, -1, &Font);
-        double r = std::round(tw);
-        const VoSolutionCut* prev = n > 0 ? &firstCut[n - 1] : nullptr;
-        if (prev != nullptr && !CutLabelShifted && prev->Y == c->Y && prev->Horizontal == c->Horizontal &&
-            r > (c->X - prev->X) * Scale) {
-            // The label would run into its neighbour's: one line lower.
-            DrawText(X - r, Y - 2 * th, text, color, &Font);
-            CutLabelShifted = true;
-        } else {
-            DrawText(X - r, Y - th, text, color, &Font);
-            CutLabelShifted = false;
-        }
+        text = FormatNumber(xOffset + c->X);
     }
+    VoTextPlacer own;
+    VoTextPlacer* placer = Placer != nullptr ? Placer : &own;
+    Label l;
+    bool shifted = false;
+    if (PlaceCutText(this, placer, text.c_str(), color, c, X, Y, barW, barH, &l, &shifted)) {
+        DrawLabel(this, l);
+    } else if (Placer != nullptr) {
+        // No free place left: a mark at the line, the position in the
+        // table under the drawing.
+        std::string mark = ReferenceMark(Placer->References.size());
+        Placer->References.push_back({mark, text});
+        if (PlaceCutText(this, placer, mark.c_str(), color, c, X, Y, barW, barH, &l, &shifted)) DrawLabel(this, l);
+    }
+    CutLabelShifted = shifted;
+    SetFont(nullptr, kLabelSize);
     FillRect(X, Y, barW, barH, color);
     return 1;
 }

@@ -85,10 +85,15 @@ int VoCanvas::PrintSolution() {
             } else if (p->SolutionPalletCount > 0 && p->SolutionPallets != nullptr) {
                 for (unsigned i = 0; i < p->SolutionPalletCount; i++) {
                     const VoSolutionPallet& pal = p->SolutionPallets[i];
+                    // The pallet's headings stay with its picture.
+                    const int levels[] = {2, 3};
+                    const bool weights = pal.Weight > 0 || pal.NettoWeight > 0;
+                    if (p->BasePartCount > 0 && p->BaseParts != nullptr)
+                        KeepWithDrawing(&p->BaseParts[0], true, levels, weights ? 2 : 1);
                     PrintHeading(line("%s %d: %dx / %s %s %.2f %%", T(VoTxtPallet), static_cast<int>(i) + 1, pal.Count,
                                       T(VoTxtVolume), T(VoTxtUtilization), pal.VolumeUsage),
                                  2);
-                    if (pal.Weight > 0 || pal.NettoWeight > 0)
+                    if (weights)
                         PrintHeading(
                             line("%s: %g %s: %g", T(VoTxtWeight), pal.Weight, T(VoTxtNettoWeight), pal.NettoWeight), 3);
                     PrintLayers3D(this, pal.LayoutNo, pal.LayoutCount);
@@ -274,7 +279,8 @@ int VoCanvas::PrintInput(int baseParts, int show, int compact) {
     TableBeginEnd(true, true);
     if (!compact) AddTextCell(T(baseParts ? VoTxtQTY : VoTxtNr), true);
     AddTextCell(T(VoTxtQuantity), true);
-    AddTextCell(Word(word, T(circle ? VoTxtDiameter : VoTxtLength), compact), true);
+    // Only the parts of a disc order are discs; its panels have a length.
+    AddTextCell(Word(word, T(circle && !baseParts ? VoTxtDiameter : VoTxtLength), compact), true);
     if (margins) AddTextCell(T(VoTxtMargX), true);
     if (!bar) {
         AddTextCell(Word(word, T(VoTxtWidth), compact), true);
@@ -527,6 +533,10 @@ int VoCanvas::PrintLayouts(int first, int count) {
         VoSolutionLayout* layout = &p->SolutionLayouts[i];
         int n = static_cast<int>(i - begin) + 1;
         if (pallet) {
+            // The layer's heading starts the page with its drawing.
+            const int level = 2;
+            if (layout->BasePartNo >= 0 && static_cast<unsigned>(layout->BasePartNo) < p->BasePartCount)
+                KeepWithDrawing(&p->BaseParts[layout->BasePartNo], false, &level, 1);
             if (Is3D(p))
                 PrintHeading("", 2);
             else

@@ -57,7 +57,12 @@ VoCanvas::VoCanvas()
       Project(nullptr),
       RawCellText(nullptr),
       LabelRoomX(0),
-      LabelRoomY(0) {
+      LabelRoomY(0),
+      LabelRoomMaxX(0),
+      LabelRoomMaxY(0),
+      TextAscent(1),
+      TextDescent(0),
+      Placer(nullptr) {
     VoCanvas::InitColors();
 }
 
@@ -177,6 +182,7 @@ int VoCanvas::StartViewer() {
 }
 
 int VoCanvas::Close() { return 1; }
+int VoCanvas::KeepWithDrawing(const VoPart*, bool, const int*, int) { return 1; }
 int VoCanvas::Open() { return 1; }
 
 int VoCanvas::AddRawTextCell(const char* markup, const char* plain, bool bold) {

@@ -115,6 +115,12 @@ class VoCanvas {
     virtual int StartViewer();
     virtual int Close();
     virtual int Open();
+    // Called before the headings that belong to a drawing: starts a new page
+    // when the headings (levels given) and the drawing of drawn (a layout's
+    // base part, or the pallet of a pallet picture) would not fit below the
+    // cursor together, so that no heading ends a page. Surfaces without
+    // pages do nothing.
+    virtual int KeepWithDrawing(const VoPart* drawn, bool palletPicture, const int* levels, int count);
 
     // Report pages that are not slots of their own.
     int PrintPreview();
@@ -153,6 +159,18 @@ class VoCanvas {
     // so a picture surface can give its margins that much.
     double LabelRoomX;
     double LabelRoomY;
+    // Most room a surface has for the labels beyond the drawing (0: as
+    // much as they need); set by SetLayoutScale.
+    double LabelRoomMaxX;
+    double LabelRoomMaxY;
+    // Where this surface's glyphs reach above and below the baseline of a
+    // text, as parts of its measured height: the layout labels keep their
+    // boxes clear of each other with these.
+    double TextAscent;
+    double TextDescent;
+    // The texts already placed in the layout drawing being made; null
+    // outside DrawLayout.
+    struct VoTextPlacer* Placer;
 
   protected:
     // Shared by the text drawing of the layout labels: the "%g" text of a
@@ -162,6 +180,9 @@ class VoCanvas {
     const char* Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   private:
+    // Draws the reference table of cut positions that found no place in
+    // the drawing, under it.
+    void PrintCutReferences(const struct VoTextPlacer& placer);
     int DrawLayoutPieces(const VoSolutionLayout* layout, bool layerBelow);
     // Sets LabelRoomX and LabelRoomY for the drawing of layout on base (the
     // scale already set); cuts only when withCuts.

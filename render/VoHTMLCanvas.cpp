@@ -5,6 +5,7 @@
 #include "render/VoHTMLCanvas.h"
 
 #include <gdfonts.h>
+#include <gdfontt.h>
 
 #include <algorithm>
 #include <cmath>
@@ -89,7 +90,12 @@ VoHTMLCanvas::VoHTMLCanvas(int width, int height)
       PenY(0),
       WriteFailed(false),
       PageWritten(false),
-      PageRefused(false) {}
+      PageRefused(false) {
+    // The small font's cells hold the glyphs from their top to their
+    // bottom.
+    TextAscent = 1;
+    TextDescent = 0;
+}
 
 // An unfinished page is dropped with its temporary file.
 VoHTMLCanvas::~VoHTMLCanvas() { FreeImage(); }
@@ -558,16 +564,31 @@ int VoHTMLCanvas::DrawDashedCircle(double cx, double cy, double diameter, const 
     return 1;
 }
 
+// The small font for the usual size, the tiny one (5 x 8) for smaller
+// texts: the only two sizes the picture has.
+int VoHTMLCanvas::SetFont(const char*, int size) {
+    TinyFont = size < VO_HTML_LABEL_SIZE;
+    return 1;
+}
+
+namespace {
+gdFontPtr PictureFont(bool tiny) { return tiny ? gdFontGetTiny() : gdFontGetSmall(); }
+}  // namespace
+
 int VoHTMLCanvas::DrawText(double x, double y, const char* text, const VoColor* color, const VoFont*) {
     if (Image == nullptr || text == nullptr) return 0;
-    gdFontPtr font = gdFontGetSmall();
+    gdFontPtr font = PictureFont(TinyFont);
     gdImageString(Image, font, PixelX(x), PixelY(y) - font->h, GdText(text), PaletteIndex(color, false));
     return 1;
 }
 
+// As on the PDF page, upward text ends at (x, y): it occupies x .. x + the
+// font height and y - its length .. y.
 int VoHTMLCanvas::DrawTextUp(double x, double y, const char* text, const VoColor* color, const VoFont*) {
     if (Image == nullptr || text == nullptr) return 0;
-    gdImageStringUp(Image, gdFontGetSmall(), PixelX(x), PixelY(y), GdText(text), PaletteIndex(color, false));
+    gdFontPtr font = PictureFont(TinyFont);
+    const double length = static_cast<double>(std::strlen(text)) * font->w;
+    gdImageStringUp(Image, font, PixelX(x), PixelY(y - length), GdText(text), PaletteIndex(color, false));
     return 1;
 }
 
@@ -575,8 +596,9 @@ int VoHTMLCanvas::GetTextSize(const char* text, double* width, double* height, i
     if (text == nullptr) return 0;
     size_t n = std::strlen(text);
     if (length >= 0 && static_cast<size_t>(length) < n) n = static_cast<size_t>(length);
-    if (width != nullptr) *width = static_cast<double>(n) * VO_HTML_FONT_WIDTH;
-    if (height != nullptr) *height = VO_HTML_FONT_HEIGHT;
+    gdFontPtr font = PictureFont(TinyFont);
+    if (width != nullptr) *width = static_cast<double>(n) * font->w;
+    if (height != nullptr) *height = font->h;
     return 1;
 }
 

@@ -18,6 +18,7 @@ constexpr int VO_HTML_IMG_TAG_PAD = 38;  // field width of "$SID" in an img tag
 constexpr int VO_HTML_IMAGE_BORDER = 30;
 constexpr int VO_HTML_FONT_WIDTH = 6;  // libgd's built-in small font
 constexpr int VO_HTML_FONT_HEIGHT = 13;
+constexpr int VO_HTML_LABEL_SIZE = 8;  // sizes below it take libgd's tiny font
 
 class VoHTMLCanvas : public VoCanvas {
   public:
@@ -39,6 +40,7 @@ class VoHTMLCanvas : public VoCanvas {
     int DrawCircle(double cx, double cy, double diameter, const VoColor* color) override;
     int DrawDashedCircle(double cx, double cy, double diameter, const VoColor* color) override;
     int DrawDashedRect(double x, double y, double w, double h, const VoColor* color) override;
+    int SetFont(const char* name, int size) override;
     int DrawText(double x, double y, const char* text, const VoColor* color, const VoFont* font) override;
     int GetTextSize(const char* text, double* width, double* height, int length, const VoFont* font) override;
     int DrawTextUp(double x, double y, const char* text, const VoColor* color, const VoFont* font) override;
@@ -100,6 +102,7 @@ class VoHTMLCanvas : public VoCanvas {
     // Set when Open could not create the page: the surface then makes no
     // pictures either.
     bool PageRefused;
+    bool TinyFont = false;  // texts in the tiny font (SetFont below the label size)
 
   private:
     // The offsets before BeginLayoutImage widened them for the labels of

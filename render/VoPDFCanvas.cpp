@@ -15,6 +15,8 @@ constexpr double kMm10 = 10 * VO_PT_PER_MM;
 constexpr double kMm20 = 20 * VO_PT_PER_MM;
 constexpr double kPalletBox = 100 * VO_PT_PER_MM;  // pallet pictures fit in 100 mm
 constexpr double kDefaultFontSize = 9;
+// Room for the labels above and below a layout drawing: two 8-point lines.
+constexpr double kLabelBand = 18;
 
 double Unit(int c) { return c / 255.0; }
 
@@ -55,7 +57,14 @@ VoPDFCanvas::VoPDFCanvas()
       PageCount(0),
       CurrentFontSize(kDefaultFontSize),
       PathX(0),
-      PathY(0) {}
+      PathY(0),
+      KeptForDrawing(false),
+      KeptPage(0) {
+    // Helvetica's glyphs reach 0.718 of the size above the baseline and
+    // 0.207 below it.
+    TextAscent = 0.72;
+    TextDescent = 0.21;
+}
 
 VoPDFCanvas::~VoPDFCanvas() {
     ClearCells(&Table);
@@ -317,8 +326,10 @@ int VoPDFCanvas::DocumentFrame(bool) { return 1; }
 int VoPDFCanvas::PrintLink(const char*, const char*) { return 1; }
 int VoPDFCanvas::AddEmptyCell(bool, bool) { return 1; }
 
+int VoPDFCanvas::HeadingSize(int level) { return level == 1 ? 14 : level == 2 ? 12 : level == 3 ? 10 : 9; }
+
 int VoPDFCanvas::PrintHeading(const char* text, int level) {
-    int size = level == 1 ? 14 : level == 2 ? 12 : level == 3 ? 10 : 9;
+    int size = HeadingSize(level);
     if (!(CursorY - size > MarginBottom)) NewPage();
     SetFont(nullptr, size);
     CursorY -= size;
@@ -428,9 +439,15 @@ int VoPDFCanvas::SetLayoutScale(const VoPart* basePart) {
     DrawHeight = (PageHeight - MarginBottom - MarginTop) * (pallet ? 0.35 : 0.45);
     DrawWidth = usableWidth * (pallet ? 0.6 : 0.9);
     if (!VoCanvas::SetLayoutScale(basePart)) return 0;
-    NewPage();
-    CursorY -= DrawHeight;
+    // A drawing under the heading that was kept with it stays on the page.
+    if (!KeptForDrawing || PageCount != KeptPage) NewPage();
+    KeptForDrawing = false;
+    // The labels have the band above and below the drawing and the margin
+    // beside it that centring leaves.
+    CursorY -= DrawHeight + kLabelBand - CurrentFontSize * TextScale;
     CursorX += (usableWidth - DrawWidth) * 0.5;
+    LabelRoomMaxX = std::max(1.0, (usableWidth - DrawWidth) * 0.5);
+    LabelRoomMaxY = kLabelBand;
     return 1;
 }
 
@@ -459,6 +476,23 @@ int VoPDFCanvas::DrawBox3D(double scale, double x, double y, double z, double xl
         for (int i = 1; i < 4; i++) HPDF_Page_LineTo(Page, face[i][0], face[i][1]);
         HPDF_Page_ClosePathFillStroke(Page);
     }
+    return 1;
+}
+
+int VoPDFCanvas::KeepWithDrawing(const VoPart* drawn, bool palletPicture, const int* levels, int count) {
+    if (Page == nullptr || drawn == nullptr) return 0;
+    double need = 0;
+    for (int i = 0; i < count; i++) need += 2 * HeadingSize(levels[i]) + 0.3 * kDefaultFontSize;
+    if (palletPicture) {
+        double scale = 0, w = 0, h = 0;
+        if (!FitPalletPicture(drawn, kPalletBox, kPalletBox, &scale, &w, &h)) return 1;
+        if (!(CursorY - need - h > MarginBottom)) NewPage();
+        return 1;
+    }
+    // A layout drawing starts a page of its own, its headings with it.
+    if (CursorY < PageHeight - MarginTop - CurrentFontSize * TextScale - 0.5) NewPage();
+    KeptForDrawing = true;
+    KeptPage = PageCount;
     return 1;
 }
 

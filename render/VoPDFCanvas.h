@@ -103,6 +103,7 @@ class VoPDFCanvas : public VoCanvas {
     // document, or when saving failed. The document is freed either way.
     int Close() override;
     int Open() override;
+    int KeepWithDrawing(const VoPart* drawn, bool palletPicture, const int* levels, int count) override;
 
     // Size of the current font in points (before TextScale).
     double FontSize() const { return CurrentFontSize; }
@@ -130,6 +131,11 @@ class VoPDFCanvas : public VoCanvas {
     double CurrentFontSize;
     double PathX;  // pen position of MoveTo/LineTo
     double PathY;
+    // Set by KeepWithDrawing for a layout drawing: its headings start the
+    // page KeptPage, and the drawing follows them there.
+    bool KeptForDrawing;
+    int KeptPage;
+    static int HeadingSize(int level);
 };
 
 // The tag of the algorithm used, as the page footer shows it ("#7S",
