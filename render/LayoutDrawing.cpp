@@ -354,6 +354,25 @@ int VoCanvas::DrawPart(const VoSolutionPart* sp, const VoPart* part, bool layerB
         DrawCircle(x, y, w, black);
         if (part != nullptr && part->MarginXL != 0)
             DrawDashedCircle(x, y, (sp->XL + 2 * part->MarginXL) * Scale, black);
+        // The disc's number in the square inside it.
+        VoTextPlacer own;
+        VoTextPlacer* placer = Placer != nullptr ? Placer : &own;
+        if (placer->NoPartTexts || sp->PartIndex < 0) return 1;
+        int number = sp->PartIndex + 1;
+        if (Project != nullptr)
+            number = EntryNumber(Project->Parts, Project->PartCount, static_cast<unsigned>(sp->PartIndex));
+        const double half = w / 2 / std::sqrt(2.0);
+        const VoTextBox square = {x - half, y - half, x + half, y + half};
+        std::string text = Format("%c%d", '#', number);
+        for (int size = kLabelSize; size >= kSmallestNumberSize; size--) {
+            Candidate c(this, placer, text.c_str(), size, false, black);
+            Label l;
+            if (c.TryAt(x - c.Tw / 2, y - c.Th / 2 + TextDescent * c.Th, &square, &l) || c.TryInside(square, &l)) {
+                DrawLabel(this, l);
+                break;
+            }
+        }
+        SetFont(nullptr, kLabelSize);
         return 1;
     }
 
