@@ -11,6 +11,8 @@
 #include "SampleSolution.h"
 #include "ScratchDir.h"
 #include "app/Globals.h"
+#include "app/RunProject.h"
+#include "project/AsciiImport.h"
 #include "render/VoHTMLCanvas.h"
 #include "render/VoPDFCanvas.h"
 
@@ -33,20 +35,25 @@ std::string Outside(const std::vector<TextBox>& boxes) {
     return out;
 }
 
-// Picture pixels, y down: the small font is 6 x 13; upward text runs from
-// its start up by its length.
+// Picture pixels, y down, each text measured by the surface (the small
+// font, or the tiny one for smaller labels); upward text ends at its start
+// point, as on the PDF page.
 class HtmlBoxes : public VoHTMLCanvas {
   public:
     using VoHTMLCanvas::VoHTMLCanvas;
     std::vector<TextBox> Boxes;
     int DrawText(double x, double y, const char* text, const VoColor* color, const VoFont* font) override {
-        double px = x + ImageOffsetX, top = ImageOffsetY + DrawHeight - y - 13;
-        Add(text, px, top, px + 6.0 * std::strlen(text), top + 13);
+        double w = 0, h = 0;
+        GetTextSize(text, &w, &h, -1, font);
+        double px = x + ImageOffsetX, top = ImageOffsetY + DrawHeight - y - h;
+        Add(text, px, top, px + w, top + h);
         return VoHTMLCanvas::DrawText(x, y, text, color, font);
     }
     int DrawTextUp(double x, double y, const char* text, const VoColor* color, const VoFont* font) override {
-        double px = x + ImageOffsetX, bottom = ImageOffsetY + DrawHeight - y;
-        Add(text, px, bottom - 6.0 * std::strlen(text), px + 13, bottom);
+        double w = 0, h = 0;
+        GetTextSize(text, &w, &h, -1, font);
+        double px = x + ImageOffsetX, top = ImageOffsetY + DrawHeight - y;
+        Add(text, px, top, px + h, top + w);
         return VoHTMLCanvas::DrawTextUp(x, y, text, color, font);
     }
 
@@ -163,6 +170,47 @@ TEST_F(LayoutLabels, PdfPagesHoldEveryLabel) {
         EXPECT_EQ(Outside(canvas.Boxes), "");
         canvas.Close();
     }
+}
+
+// The pictures of the wardrobe order (2800 x 2070 panels, saw 4.4, strips of
+// 60): no two texts of a picture meet, and every strip shows its number.
+TEST(HtmlPictureTexts, WardrobeLabelsKeepClearOfEachOther) {
+    ResetGlobals();
+    ScratchDir scratch{"wardrobe"};
+    ASSERT_TRUE(scratch.Made());
+    CurProject project;
+    ClearProject(&project);
+    ASSERT_TRUE(ImportAsciiFile(&project, PELLOM_TEST_DATA "/fixtures/wardrobe.opt"));
+    RunProject(&project);
+    ASSERT_EQ(project.Status, 0);
+    ASSERT_GT(project.SolutionLayoutCount, 0u);
+    int strips = 0, stripNumbers = 0;
+    for (unsigned i = 0; i < project.SolutionLayoutCount; i++) {
+        SCOPED_TRACE("layout " + std::to_string(i + 1));
+        HtmlBoxes canvas;
+        ASSERT_TRUE(SetCanvasOutputPath(&canvas, (scratch.Path() + "/w.html").c_str()));
+        canvas.Project = &project;
+        ASSERT_EQ(canvas.Open(), 1);
+        canvas.DrawLayout(&project.SolutionLayouts[i], nullptr, 0);
+        canvas.Close();
+        ASSERT_FALSE(canvas.Boxes.empty());
+        EXPECT_EQ(Outside(canvas.Boxes), "");
+        for (size_t a = 0; a < canvas.Boxes.size(); a++)
+            for (size_t b = a + 1; b < canvas.Boxes.size(); b++) {
+                const TextBox &p = canvas.Boxes[a], &q = canvas.Boxes[b];
+                EXPECT_FALSE(p.x0 < q.x1 && q.x0 < p.x1 && p.y0 < q.y1 && q.y0 < p.y1)
+                    << "'" << p.text << "' meets '" << q.text << "'";
+            }
+        const VoSolutionLayout& l = project.SolutionLayouts[i];
+        for (int k = 0; k < l.PartCount; k++) {
+            const int part = project.SolutionParts[l.PartNo + k].PartIndex;
+            if (part >= 0 && project.Parts[part].XL == 2000 && project.Parts[part].YL == 60) strips++;
+        }
+        for (const TextBox& b : canvas.Boxes) stripNumbers += b.text.rfind("#13", 0) == 0;
+    }
+    EXPECT_GT(strips, 0);
+    EXPECT_EQ(stripNumbers, strips);
+    FreeProject(&project);
 }
 
 }  // namespace
