@@ -271,3 +271,22 @@ TEST_F(LayoutFixture, SolidLoadShowsOnlyTheBoxesOnThePallet) {
 }
 
 }  // namespace
+
+TEST_F(LayoutFixture, CutPositionsWithoutRoomGoToTheTableUnderTheDrawing) {
+    // 120 short cuts along y side by side: their positions cannot all stand
+    // at their lines. Each one is drawn clear of the others or listed under
+    // the drawing with its mark at the line.
+    const int cuts = 120;
+    for (int i = 0; i < cuts; i++) AddCut(100 + 0.5 * i, 0, 10, 0);
+    ASSERT_EQ(canvas.DrawLayout(&layout, nullptr, 0), 1);
+    int drawn = 0;
+    for (const std::string& t : canvas.Matching("DrawText "))
+        if (t.find(" c4") != std::string::npos && t.find("'1") != std::string::npos) drawn++;
+    std::vector<std::string> listed;
+    for (const std::string& t : canvas.Matching("Cell '"))
+        if (t.find(" = ") != std::string::npos) listed.push_back(t);
+    EXPECT_FALSE(listed.empty());
+    EXPECT_EQ(drawn + static_cast<int>(listed.size()), cuts);
+    EXPECT_EQ(listed[0].rfind("Cell 'a = 1", 0), 0u) << listed[0];
+    EXPECT_EQ(canvas.Matching("TableBegin").size(), 1u);
+}
