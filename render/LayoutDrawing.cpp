@@ -29,6 +29,15 @@ struct VoTextPlacer {
     bool NoPartTexts = false;
     // Cut positions listed under the drawing: mark and text.
     std::vector<std::pair<std::string, std::string>> References;
+    // The pieces' rectangles (a placer of their own): a dimension figure
+    // that finds no room inside its part stands beside it, clear of them.
+    VoTextPlacer* Pieces = nullptr;
+    struct Beside {
+        std::string Text;
+        VoTextBox Part;
+        bool Up;
+    };
+    std::vector<Beside> Besides;
 
     void SetFrame(double x0, double y0, double x1, double y1, double cell) {
         Bounded = true;
@@ -188,6 +197,60 @@ const VoPart* PartOf(const CurProject* project, const VoSolutionPart* sp) {
 
 bool IsSolid3D(int optType) { return optType == VO_OPT_3D_FAST || optType == VO_OPT_3D_EXACT; }
 
+// The rectangle DrawPart gives a piece (a disc: the square around it).
+VoTextBox PieceBox(const VoCanvas* c, const VoSolutionPart* sp) {
+    const double x = sp->X * c->Scale + c->CursorX, y = sp->Y * c->Scale + c->CursorY, w = sp->XL * c->Scale;
+    if (sp->Type == VO_SP_DISC) return {x - w / 2, y - w / 2, x + w / 2, y + w / 2};
+    const double h = sp->YL * c->Scale;
+    return {x, y, x + w, y + (h == 0 ? c->DrawHeight : h)};
+}
+
+void TakePieces(const VoCanvas* c, const VoSolutionLayout* layout, VoTextPlacer* pieces) {
+    const CurProject* p = c->Project;
+    for (int i = 0; i < layout->PartCount; i++) {
+        long index = static_cast<long>(layout->PartNo) + i;
+        if (index < 0 || index >= static_cast<long>(p->SolutionPartCount)) continue;
+        VoTextBox b = PieceBox(c, &p->SolutionParts[index]);
+        // Pieces meet at their edges; only their insides are taken.
+        const double e = 1e-3;
+        pieces->Take({b.X0 + e, b.Y0 + e, b.X1 - e, b.Y1 - e});
+    }
+}
+
+// The dimension figures that found no room inside their parts: beside the
+// part, above or below it (upward ones left or right), clear of every
+// piece and text.
+void PlaceBesides(VoCanvas* c, VoTextPlacer* placer) {
+    const VoColor* black = &c->Colors[VO_COLOR_BLACK];
+    for (const VoTextPlacer::Beside& b : placer->Besides) {
+        Candidate k(c, placer, b.Text.c_str(), kLabelSize, b.Up, black);
+        const VoTextBox& r = b.Part;
+        const double a = c->TextAscent * k.Th, d = c->TextDescent * k.Th, gap = 0.5;
+        std::vector<std::pair<double, double>> at;
+        if (!b.Up) {
+            const double cx = (r.X0 + r.X1 - k.Tw) / 2;
+            for (double dx : {0.0, -k.Tw / 2, k.Tw / 2})
+                for (double line = 0; line < 2; line++) {
+                    at.push_back({cx + dx, r.Y1 + d + gap + line * k.Th});
+                    at.push_back({cx + dx, r.Y0 - a - gap - line * k.Th});
+                }
+        } else {
+            const double cy = (r.Y0 + r.Y1 + k.Tw) / 2;
+            at.push_back({r.X0 - (1 + c->TextDescent) * k.Th - gap, cy});
+            at.push_back({r.X1 + gap - (1 - c->TextAscent) * k.Th, cy});
+        }
+        Label l;
+        for (const auto& pos : at) {
+            VoTextBox box = BoxOf(c, pos.first, pos.second, k.Tw, k.Th, b.Up);
+            if (!placer->Pieces->Fits(box)) continue;
+            if (k.TryAt(pos.first, pos.second, nullptr, &l)) {
+                DrawLabel(c, l);
+                break;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int VoCanvas::DrawLayoutPieces(const VoSolutionLayout* layout, bool layerBelow) {
@@ -236,6 +299,10 @@ int VoCanvas::DrawLayout(VoSolutionLayout* layout, VoSolutionLayout* layerBelow,
     CutLabelShifted = false;
 
     DrawPart(nullptr, basePart, false);
+    VoTextPlacer pieces;
+    pieces.SetFrame(placer.FX0, placer.FY0, placer.FX1, placer.FY1, 2 * th);
+    TakePieces(this, layout, &pieces);
+    placer.Pieces = &pieces;
     if (layerBelow != nullptr && p->OptMode == VO_MODE_PALLET && !IsSolid3D(p->OptType))
         DrawLayoutPieces(layerBelow, true);
     DrawLayoutPieces(layout, false);
@@ -247,6 +314,7 @@ int VoCanvas::DrawLayout(VoSolutionLayout* layout, VoSolutionLayout* layerBelow,
             DrawCut(first, n, 0, yOffset);
         }
     }
+    PlaceBesides(this, &placer);
     SetFont(nullptr, kLabelSize);
 
     EndLayoutImage();
@@ -438,6 +506,10 @@ int VoCanvas::DrawPart(const VoSolutionPart* sp, const VoPart* part, bool layerB
             return false;
         };
         bool lengthPlaced = placeLength();
+        // A part with its number placed has its figures beside it where
+        // they find no room inside; a part too small for its number has no
+        // texts at all.
+        bool besides = false;
 
         if (sp->Type == VO_SP_PART) {
             int number = sp->PartIndex + 1;
@@ -473,14 +545,17 @@ int VoCanvas::DrawPart(const VoSolutionPart* sp, const VoPart* part, bool layerB
                 }
                 return false;
             };
-            if (!placeNumber() && lengthPlaced) {
+            bool numberPlaced = placeNumber();
+            if (!numberPlaced && lengthPlaced) {
                 // The number goes before the length where only one fits.
                 placer->Untake();
                 labels.pop_back();
-                placeNumber();
+                numberPlaced = placeNumber();
                 lengthPlaced = placeLength();
             }
+            besides = numberPlaced && Placer != nullptr;
         }
+        if (!lengthPlaced && besides) Placer->Besides.push_back({FormatNumber(lx), rect, false});
 
         if (ly > 0) {
             Candidate width(this, placer, FormatNumber(ly), kLabelSize, true, black);
@@ -489,7 +564,10 @@ int VoCanvas::DrawPart(const VoSolutionPart* sp, const VoPart* part, bool layerB
             if (4 * th + tw < h && th < w) ok = width.TryAt(x + 1, y + (h + tw) / 2, &rect, &l);
             if (!ok && 2 * th + tw < h && th < w) ok = width.TryAt(x + 1, y + h - tw, &rect, &l);
             if (!ok && 2 * th + tw < h && th < w) ok = width.TryInside(rect, &l);
-            if (ok) labels.push_back(l);
+            if (ok)
+                labels.push_back(l);
+            else if (besides)
+                Placer->Besides.push_back({FormatNumber(ly), rect, true});
         }
     }
     for (const Label& label : labels) DrawLabel(this, label);

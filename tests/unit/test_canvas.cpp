@@ -290,3 +290,26 @@ TEST_F(LayoutFixture, CutPositionsWithoutRoomGoToTheTableUnderTheDrawing) {
     EXPECT_EQ(listed[0].rfind("Cell 'a = 1", 0), 0u) << listed[0];
     EXPECT_EQ(canvas.Matching("TableBegin").size(), 1u);
 }
+
+TEST_F(LayoutFixture, AboveTheDrawingThresholdPartsHaveNoTexts) {
+    // 20000 parts of 40 x 20, each with room for its number, and one more.
+    project.BaseParts[0].XL = 25000;
+    project.BaseParts[0].YL = 1000;
+    canvas.DrawWidth = 25000;
+    canvas.DrawHeight = 1000;
+    const int threshold = 20000;
+    for (int i = 0; i <= threshold; i++) AddPiece(50.0 * (i % 500), 25.0 * (i / 500), 40, 20, VO_SP_PART, 0);
+    struct Case {
+        int parts;
+        size_t numbers;
+    } cases[] = {{threshold, static_cast<size_t>(threshold)}, {threshold + 1, 0}};
+    for (const Case& c : cases) {
+        layout.PartCount = c.parts;
+        canvas.Calls.clear();
+        ASSERT_EQ(canvas.DrawLayout(&layout, nullptr, 1), 1);
+        size_t numbers = 0;
+        for (const std::string& t : canvas.Matching("DrawText")) numbers += t.find("'#1") != std::string::npos;
+        EXPECT_EQ(numbers, c.numbers) << c.parts << " parts";
+        EXPECT_EQ(canvas.Matching("FillRect").size(), static_cast<size_t>(c.parts) + 1) << c.parts << " parts";
+    }
+}
