@@ -319,14 +319,19 @@ int VoCanvas::DrawLayout(VoSolutionLayout* layout, VoSolutionLayout* layerBelow,
 
     EndLayoutImage();
     Placer = nullptr;
-    const double roomBelow = LabelRoomY;
+    // A page surface limits the labels' room: there the text that follows
+    // the drawing starts under the lowest label, elsewhere the cursor comes
+    // back to the drawing's lower left corner.
+    const bool onPage = LabelRoomMaxY > 0;
     LabelRoomX = LabelRoomY = 0;
     LabelRoomMaxX = LabelRoomMaxY = 0;
     CursorX = savedX;
     CursorY = savedY;
+    if (onPage)
+        for (const VoTextBox& b : placer.Boxes) CursorY = std::min(CursorY, b.Y0);
     if (!placer.References.empty()) {
-        // Under the drawing's frame, from the left edge of the text.
-        CursorY = savedY - roomBelow - th;
+        // Under the drawing's labels, from the left edge of the text.
+        CursorY -= th;
         CursorX = OriginX;
         PrintCutReferences(placer);
     }

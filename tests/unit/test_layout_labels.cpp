@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@ struct TextBox {
     std::string text;
     double x0, y0, x1, y1;  // the surface's own coordinates
     double width, height;   // of the picture or page it lands on
+    bool up = false;        // upward text
 };
 
 std::string Outside(const std::vector<TextBox>& boxes) {
@@ -79,7 +82,7 @@ class PdfBoxes : public VoPDFCanvas {
     int DrawTextUp(double x, double y, const char* text, const VoColor* color, const VoFont* font) override {
         double w = 0, h = 0;
         GetTextSize(text, &w, &h, -1, font);
-        Boxes.push_back({text, x, y - w, x + h, y, PageWidth, PageHeight});
+        Boxes.push_back({text, x, y - w, x + h, y, PageWidth, PageHeight, true});
         return VoPDFCanvas::DrawTextUp(x, y, text, color, font);
     }
 };
@@ -211,6 +214,52 @@ TEST(HtmlPictureTexts, WardrobeLabelsKeepClearOfEachOther) {
     EXPECT_GT(strips, 0);
     EXPECT_EQ(stripNumbers, strips);
     FreeProject(&project);
+}
+
+// Cut positions crowded beyond every free place: on the PDF page they go to
+// a table under the drawing, clear of the drawing's texts; on the HTML page
+// the table follows the picture.
+TEST_F(LayoutLabels, CrowdedCutPositionsAreListedUnderTheDrawing) {
+    FillLayout(2800, 2070);
+    VoSolutionLayout* l = &project.SolutionLayouts[0];
+    const int before = l->CutCount;
+    for (int i = 0; i < 150; i++) sample::Cut(&project, l, 100 + 0.5 * i, 0, 30, 0);
+    ASSERT_EQ(l->CutCount, before + 150);
+
+    PdfBoxes pdf;
+    ASSERT_TRUE(SetCanvasOutputPath(&pdf, (scratch.Path() + "/c.pdf").c_str()));
+    pdf.Project = &project;
+    ASSERT_EQ(pdf.Open(), 1);
+    pdf.Boxes.clear();
+    pdf.DrawLayout(l, nullptr, 0);
+    size_t listed = 0;
+    for (const TextBox& b : pdf.Boxes) listed += b.text.find(" = ") != std::string::npos;
+    EXPECT_GT(listed, 0u);
+    // Helvetica's glyphs reach 0.72 of the size above the baseline and 0.21
+    // below it; upward text turns that across.
+    auto glyphs = [](const TextBox& t) {
+        const double size = t.up ? t.x1 - t.x0 : t.y1 - t.y0;
+        if (t.up) return TextBox{t.text, t.x0 + 0.28 * size, t.y0, t.x0 + 1.21 * size, t.y1, 0, 0, true};
+        return TextBox{t.text, t.x0, t.y0 - 0.21 * size, t.x1, t.y0 + 0.72 * size, 0, 0, false};
+    };
+    for (size_t a = 0; a < pdf.Boxes.size(); a++)
+        for (size_t b = a + 1; b < pdf.Boxes.size(); b++) {
+            const TextBox g = glyphs(pdf.Boxes[a]), h = glyphs(pdf.Boxes[b]);
+            EXPECT_FALSE(g.x0 < h.x1 && h.x0 < g.x1 && g.y0 < h.y1 && h.y0 < g.y1)
+                << "'" << g.text << "' meets '" << h.text << "'";
+        }
+    pdf.Close();
+
+    HtmlBoxes html;
+    ASSERT_TRUE(SetCanvasOutputPath(&html, (scratch.Path() + "/c.html").c_str()));
+    html.Project = &project;
+    ASSERT_EQ(html.Open(), 1);
+    html.DrawLayout(l, nullptr, 0);
+    html.Close();
+    std::ifstream in(scratch.Path() + "/c.html");
+    std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(page.find("<td>a = 1"), std::string::npos);
+    EXPECT_LT(page.find("<img"), page.find("<td>a = 1"));
 }
 
 }  // namespace
