@@ -59,9 +59,12 @@ struct VoTextPlacer {
         *cy0 = clampTo(std::floor((b.Y0 - FY0) / Cell), NY);
         *cy1 = clampTo(std::floor((b.Y1 - FY0) / Cell), NY);
     }
-    static bool Meet(const VoTextBox& a, const VoTextBox& b) {
-        const double e = 1e-6;  // touching boxes do not meet
-        return a.X0 < b.X1 - e && b.X0 < a.X1 - e && a.Y0 < b.Y1 - e && b.Y0 < a.Y1 - e;
+    // Texts on one line keep a small gap, so that two numbers never read
+    // as one; lines may stack edge to edge.
+    double GapX = 0;
+    bool Meet(const VoTextBox& a, const VoTextBox& b) const {
+        const double e = 1e-6;
+        return a.X0 < b.X1 + GapX - e && b.X0 < a.X1 + GapX - e && a.Y0 < b.Y1 - e && b.Y0 < a.Y1 - e;
     }
     // Inside the frame and clear of every text placed.
     bool Fits(const VoTextBox& b) const {
@@ -294,6 +297,7 @@ int VoCanvas::DrawLayout(VoSolutionLayout* layout, VoSolutionLayout* layerBelow,
     placer.SetFrame(CursorX - LabelRoomX, CursorY - LabelRoomY, CursorX + DrawWidth + LabelRoomX,
                     CursorY + DrawHeight + LabelRoomY, 2 * th);
     placer.NoPartTexts = layout->PartCount > kMaxDrawnParts;
+    placer.GapX = tw / 2;
     Placer = &placer;
     // Every layout starts its cut labels on the first line.
     CutLabelShifted = false;
