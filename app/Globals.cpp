@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "render/TestReport.h"
-#include "selftest/TestFrame.h"
 
 bool UseStartViewer = false;
 bool UseHtml = false;

@@ -14,7 +14,6 @@
 #include "project/Utils.h"
 #include "project/XmlImport.h"
 #include "render/TestReport.h"
-#include "selftest/SelfTest.h"
 
 static void PrintUsage() {
     PrintFn("usage: Pellom <pellom project file> \n");
@@ -76,7 +75,40 @@ static int DeviceDocument(int (*print)(VoPDFCanvas*)) {
     return 0;
 }
 
-int ParseOptions(int argc, char** argv, VoCmdLine* cmd) {
+// A test option: runs its series and answers the exit status.
+static int RunTestOption(const char* a, const VoTestSeries* tests) {
+    if (tests == nullptr) {
+        PrintFn("%s: this program has no built-in tests\n", a);
+        return 1;
+    }
+    if (Whole(a, "-cut1dtests")) {
+        bool passed = tests->CutTests(true);
+        PrintFn(passed ? "1D tests passed [OK] \n" : "1D tests failed [ERROR] \n");
+        return passed ? 0 : 1;
+    }
+    if (Whole(a, "-cuttests")) {
+        bool passed = tests->CutTests(false);
+        PrintFn(passed ? "tests passed [OK] \n" : "tests failed [ERROR] \n");
+        return passed ? 0 : 1;
+    }
+    if (Whole(a, "-perftests")) {
+        tests->PerfTests();
+        return 0;
+    }
+    int passed = Whole(a, "-circletests") ? tests->CircleTests()
+                 : Whole(a, "-paltests")  ? tests->PalTests()
+                                          : tests->AllTests();
+    PrintFn(passed ? "tests passed [OK] \n" : "tests failed [ERROR] \n");
+    return passed ? 0 : 1;
+}
+
+static bool IsTestOption(const char* a) {
+    for (const char* option : {"-cut1dtests", "-cuttests", "-perftests", "-circletests", "-paltests", "-tests"})
+        if (Whole(a, option)) return true;
+    return false;
+}
+
+int ParseOptions(int argc, char** argv, VoCmdLine* cmd, const VoTestSeries* tests) {
     for (int i = 1; i < argc; i++) {
         const char* a = argv[i];
         if (a == nullptr) continue;
@@ -86,21 +118,8 @@ int ParseOptions(int argc, char** argv, VoCmdLine* cmd) {
         if (Whole(a, "-help") || Whole(a, "--help") || Whole(a, "/?")) {
             PrintUsage();
             return 0;
-        } else if (Whole(a, "-cut1dtests")) {
-            bool passed = CutTests(true);
-            PrintFn(passed ? "1D tests passed [OK] \n" : "1D tests failed [ERROR] \n");
-            return passed ? 0 : 1;
-        } else if (Whole(a, "-cuttests")) {
-            bool passed = CutTests(false);
-            PrintFn(passed ? "tests passed [OK] \n" : "tests failed [ERROR] \n");
-            return passed ? 0 : 1;
-        } else if (Whole(a, "-perftests")) {
-            PerfTests();
-            return 0;
-        } else if (Whole(a, "-circletests") || Whole(a, "-paltests") || Whole(a, "-tests")) {
-            int passed = Whole(a, "-circletests") ? CircleTests() : Whole(a, "-paltests") ? PalTests() : AllTests();
-            PrintFn(passed ? "tests passed [OK] \n" : "tests failed [ERROR] \n");
-            return passed ? 0 : 1;
+        } else if (IsTestOption(a)) {
+            return RunTestOption(a, tests);
         } else if (Whole(a, "-log")) {
             CreateLogFile = true;
             VO_VERBOSE("Option: create log file\n");
@@ -227,7 +246,7 @@ static bool ImportArgument(CurProject* project, const char* arg) {
     return false;
 }
 
-int RunMain(int argc, char** argv, VoPrintFn printFn, VoProgressFn progressFn) {
+int RunMain(int argc, char** argv, VoPrintFn printFn, VoProgressFn progressFn, const VoTestSeries* tests) {
     PrintFn = printFn ? printFn : std::printf;
     if (progressFn) ProgressFn = progressFn;
     PrintFn("Pellom V2.387 %s %s ]\n", __DATE__, __TIME__);
@@ -240,7 +259,7 @@ int RunMain(int argc, char** argv, VoPrintFn printFn, VoProgressFn progressFn) {
     if (argc < 1 || argv == nullptr) return 0;
 
     VoCmdLine cmd{};
-    int exitStatus = ParseOptions(argc, argv, &cmd);
+    int exitStatus = ParseOptions(argc, argv, &cmd, tests);
     if (exitStatus >= 0) return exitStatus;
     if (cmd.ServerMode) return ServeOrderDir();
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Globals.h"
+#include "app/TestSeries.h"
 
 // Options that steer RunMain itself rather than a process-wide flag.
 struct VoCmdLine {
@@ -13,10 +14,12 @@ struct VoCmdLine {
     std::set<int> Used;  // positions of the options and of the numbers they took
 };
 
-int RunMain(int argc, char** argv, VoPrintFn printFn, VoProgressFn progressFn);
+// tests: the built-in test series the test options run; without it a test
+// option ends the run with 1 and a message.
+int RunMain(int argc, char** argv, VoPrintFn printFn, VoProgressFn progressFn, const VoTestSeries* tests = nullptr);
 // The option pass over argv[1..argc-1]: sets the flags and cmd. Answers -1
 // to go on with the file pass, else the exit status to end with at once.
-int ParseOptions(int argc, char** argv, VoCmdLine* cmd);
+int ParseOptions(int argc, char** argv, VoCmdLine* cmd, const VoTestSeries* tests = nullptr);
 // True when the argument's own name (after its last '/') holds one of the
 // project file types ".txt", ".opt", ".xml", ".xmlopt" or ".xls".
 bool IsProjectArgument(const char* arg);

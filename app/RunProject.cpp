@@ -193,7 +193,7 @@ bool SettleOutputName(CurProject* project) {
         char* dir = project->OutputDir;
         size_t n = std::strlen(dir);
         while (n > 0 && (dir[n - 1] == '/' || dir[n - 1] == '\\')) dir[--n] = 0;
-        const char* base = project->FileName + LastPathSeparator(project->FileName) + 1;
+        const char* base = project->FileName + (LastPathSeparator(project->FileName) + 1);
         char joined[VO_TEXT_LEN];
         if (!PlatformIsDirectory(dir)) {
             PrintFn("Output directory %s does not exist: the outputs go next to the project %s\n", dir,
@@ -278,7 +278,7 @@ int WriteHtml(CurProject* project) {
     // other files whose names merely begin like the page stay.
     int sep = LastPathSeparator(OutputName);
     std::string dir = sep < 0 ? std::string(".") : sep == 0 ? std::string("/") : std::string(OutputName, sep);
-    DeleteHtmlOutputs(dir.c_str(), OutputName + sep + 1);
+    DeleteHtmlOutputs(dir.c_str(), OutputName + (sep + 1));
     VO_VERBOSE("HTML Export: %s \n", OutputName);
     if (!WriteHtmlOutput(project, OutputName, preview)) return 0;
     if (!preview && UseStartViewer) StartLocalViewer(OutputName);

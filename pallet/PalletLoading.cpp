@@ -104,7 +104,12 @@ struct Why {
 // The homogeneous loader; why (optional) receives the reason of a failure.
 int LoadHomogen(CurProject* p, int* boxesOut, Why* why) {
     auto say = [why](const char* format, auto... args) {
-        if (why != nullptr) std::snprintf(why->Text, sizeof(why->Text), format, args...);
+        if (why == nullptr) return;
+        // A message without figures is copied: no text is read as a format.
+        if constexpr (sizeof...(args) == 0)
+            VO_COPY(why->Text, format);
+        else
+            std::snprintf(why->Text, sizeof(why->Text), format, args...);
     };
     if (p == nullptr) return VO_OPT_NO_PROJECT;
     if (p->OptType != VO_OPT_HOMOGEN_RECT && p->OptType != VO_OPT_HOMOGEN_RECT_EXACT) return VO_OPT_ERROR;

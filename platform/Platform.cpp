@@ -227,7 +227,7 @@ int PlatformPrivateDir(const char* path, char* out, size_t outSize) {
         return 0;
     }
     char prefix[VO_TEMP_NAME_LEN];
-    const char* base = path + LastPathSeparator(path) + 1;
+    const char* base = path + (LastPathSeparator(path) + 1);
     std::snprintf(prefix, sizeof(prefix), "%.40s.", base);
     // The parent directory: "." for a bare name, "/" for a name at the root.
     char parent[4096];
@@ -273,7 +273,7 @@ bool JoinPath(char* out, size_t outSize, const char* dir, const char* name) {
 
 const char* ExtensionDot(const char* path) {
     if (path == nullptr) return nullptr;
-    return std::strrchr(path + LastPathSeparator(path) + 1, '.');
+    return std::strrchr(path + (LastPathSeparator(path) + 1), '.');
 }
 
 int LastPathSeparator(const char* path) {

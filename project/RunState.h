@@ -1,6 +1,6 @@
 // Process-wide settings of a run that the readers, optimizers and writers
 // read: language, log files, the options that change how projects are read
-// and run, and the test directories.
+// and run, the test directories and the observer of the built-in tests.
 #pragma once
 
 #include "platform/Output.h"
@@ -14,3 +14,10 @@ extern char LogFileName[VO_TEXT_LEN];
 extern char TraceFileName[VO_TEXT_LEN];
 extern char TestDir[VO_TEXT_LEN];
 extern char PalTestDir[VO_TEXT_LEN];
+
+// Called by the built-in tests after every case's run and verdict, before
+// its project is released: lets a harness check the solution itself.
+// seconds is the wall time of the run. It lives here, below the run driver,
+// so that ResetGlobals clears it without the run driver knowing the tests.
+using TestCaseObserver = void (*)(const char* caseName, const CurProject* project, bool passed, double seconds);
+extern TestCaseObserver CaseObserver;

@@ -6,7 +6,10 @@ set -e
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 JOBS="$(nproc)"
-cmake -S . -B build-asan -DPELLOM_SANITIZE=ON -DPELLOM_FUZZ=OFF >/dev/null
+# The sanitized build is the clang one and the valgrind build below the g++
+# one, so both compilers see the code; either fails on a warning.
+cmake -S . -B build-asan -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DPELLOM_SANITIZE=ON -DPELLOM_FUZZ=OFF -DPELLOM_WERROR=ON >/dev/null
 cmake --build build-asan -j"$JOBS"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -14,7 +17,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # valgrind sees what the sanitizers cannot (reads inside uninstrumented
 # system libraries); it needs a program built without them.
-cmake -S . -B build-valgrind -DPELLOM_SANITIZE=OFF -DPELLOM_FUZZ=OFF -DPELLOM_TESTS=OFF -DPELLOM_BENCH=OFF >/dev/null
+cmake -S . -B build-valgrind -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DPELLOM_SANITIZE=OFF -DPELLOM_FUZZ=OFF \
+  -DPELLOM_TESTS=OFF -DPELLOM_BENCH=OFF -DPELLOM_WERROR=ON >/dev/null
 cmake --build build-valgrind -j"$JOBS" --target pellom
 PELLOM_BIN="$PWD/build-valgrind/pellom" PELLOM_SOURCE="$PWD" PELLOM_SANITIZED=OFF python3 tests/cli/test_xml_valgrind.py
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/TestSeries.h"
 #include "selftest/TestFrame.h"
 
 // Panel and bar cases.
@@ -97,6 +98,9 @@ void StackSideViews(CurProject* project);
 int CircleTests();
 int PalTests();
 int AllTests();
+// The drivers above as the run driver's table of test series: the program's
+// main hands it to RunMain.
+extern const VoTestSeries SelfTestSeries;
 
 // The argument record of TestPalletBox.
 struct PalletBoxSpec {

@@ -1,5 +1,5 @@
-// The drivers of the cutting cases, the case list, the performance case
-// and the pallet run of one box type.
+// The drivers of the cutting cases, the case list, the performance case,
+// the table of test series and the pallet run of one box type.
 #include <cstring>
 #include <ctime>
 
@@ -131,6 +131,8 @@ int PerfTests() {
     if (MakeTestDir("PerfTests", TestDir, sizeof(TestDir))) TestK2(nullptr, VO_OPT_BUB);
     return 1;
 }
+
+const VoTestSeries SelfTestSeries = {CutTests, PerfTests, CircleTests, PalTests, AllTests};
 
 int TestPalletBox(const PalletBoxSpec& spec, bool* ran3D) {
     char name[VO_TEXT_LEN];

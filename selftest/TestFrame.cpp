@@ -9,8 +9,6 @@
 #include "render/RenderOutputs.h"
 #include "render/TestReport.h"
 
-TestCaseObserver CaseObserver = nullptr;
-
 int UsedPanelCount(const CurProject* project) {
     long long sum = 0;
     for (unsigned i = 0; project != nullptr && project->SolutionLayouts != nullptr && i < project->SolutionLayoutCount;

@@ -6,16 +6,13 @@
 #include <initializer_list>
 
 #include "project/Project.h"
+#include "project/RunState.h"
 
 // A test case: the open report (or none) and the algorithm it runs with;
 // true when it passed.
 using TestCase = bool (*)(FILE* report, int algorithm);
 
-// Called after every case's run and verdict, before its project is
-// released: lets a harness check the solution itself. seconds is the wall
-// time of the run.
-using TestCaseObserver = void (*)(const char* caseName, const CurProject* project, bool passed, double seconds);
-extern TestCaseObserver CaseObserver;
+// CaseObserver (project/RunState.h) sees every case after its verdict.
 
 // Passed when the run ended with Status 0, left layouts when parts were
 // ordered, leaves exactly `missing` ordered parts unproduced and cuts at

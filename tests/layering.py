@@ -1,22 +1,69 @@
 #!/usr/bin/env python3
-"""Checks that the layers of the source tree depend one way.
+"""Checks that every include follows the folder map of README.md.
 
-  - only app/ includes "app/..." (tests/, bench/ and selftest/ may: they run
-    projects through the run driver);
-  - project/ includes neither "opt/..." nor "render/...";
-  - only platform/ includes <unistd.h>, <dirent.h> or <sys/...> (tests/ may:
-    they provoke system failures such as file size limits and named pipes).
+The map is the table of the README's section "Folders": one row per top-level
+folder, its third cell naming the folders (`name/`) whose headers the folder
+may include besides its own, "every folder" for all of them, and "POSIX
+headers" where the POSIX system headers below may be included. An include
+whose first path step (after any ./ and ../) is a folder of the map is an
+arrow between folders; a source file in a folder the map does not name is
+an offence too.
 
-Usage: layering.py [ROOT]   (ROOT defaults to the tree this file is in).
-Prints every offending include as FILE:LINE: text and exits 1 when there is one.
+Usage: layering.py [ROOT]   (ROOT defaults to the tree this file is in; the
+map is ROOT/README.md). Prints every offending include as FILE:LINE: text
+and exits 1 when there is one, or when the map cannot be read.
 """
 import os
 import re
 import sys
 
 SOURCE_EXTENSIONS = (".h", ".hpp", ".c", ".cc", ".cpp")
-SKIPPED_DIRS = {".git", "build", "build-asan", "build-fuzz"}
+SKIPPED_DIRS = {".git"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+ROW = re.compile(r"^\|\s*`([A-Za-z0-9_.-]+)/`\s*\|[^|]*\|([^|]*)\|\s*$")
+FOLDER_NAME = re.compile(r"`([A-Za-z0-9_.-]+)/`")
+
+# The system headers of POSIX (and of Linux beside it) that the C and C++
+# standards do not have.
+POSIX_HEADERS = {
+    "aio.h", "arpa", "cpio.h", "dirent.h", "dlfcn.h", "fcntl.h", "fnmatch.h", "ftw.h", "glob.h", "grp.h",
+    "iconv.h", "langinfo.h", "libgen.h", "linux", "monetary.h", "mqueue.h", "ndbm.h", "net", "netdb.h",
+    "netinet", "nl_types.h", "poll.h", "pthread.h", "pwd.h", "regex.h", "sched.h", "search.h", "semaphore.h",
+    "signal.h", "spawn.h", "strings.h", "sys", "syslog.h", "tar.h", "termios.h", "trace.h", "ulimit.h",
+    "unistd.h", "utime.h", "utmpx.h", "wordexp.h",
+}
+
+
+class MapError(Exception):
+    pass
+
+
+def read_map(readme):
+    """{folder: (folders it may include, may include POSIX headers)}."""
+    try:
+        with open(readme, encoding="utf-8") as f:
+            lines = f.read().splitlines()
+    except OSError as e:
+        raise MapError("cannot read the folder map: %s" % e)
+    rows, in_section = {}, False
+    for line in lines:
+        if line.startswith("## "):
+            in_section = line.strip() == "## Folders"
+            continue
+        m = ROW.match(line) if in_section else None
+        if m:
+            rows[m.group(1)] = m.group(2)
+    if not rows:
+        raise MapError("no folder table in the section \"Folders\" of %s" % readme)
+    folders = set(rows)
+    layers = {}
+    for folder, cell in rows.items():
+        allowed = set(folders) if "every folder" in cell else set(FOLDER_NAME.findall(cell))
+        unknown = allowed - folders
+        if unknown:
+            raise MapError("%s/ may include %s, which the table does not have" % (folder, ", ".join(sorted(unknown))))
+        layers[folder] = (allowed | {folder}, "POSIX headers" in cell)
+    return layers
 
 
 def top_folder(relative):
@@ -30,31 +77,30 @@ def include_target(path):
     return path
 
 
-def violations_of(relative, lines):
+def violations_of(relative, lines, layers):
     folder = top_folder(relative)
+    if folder not in layers:
+        return ["%s:1: %s/ is not in the folder map" % (relative, folder or "(top level)")]
+    allowed, posix = layers[folder]
     found = []
     for number, line in enumerate(lines, 1):
         m = INCLUDE.match(line)
         if not m:
             continue
-        quoted, target = m.group(1) == '"', include_target(m.group(2))
+        target = include_target(m.group(2))
+        first = target.split("/", 1)[0] if "/" in target else target
         rule = None
-        if quoted and target.startswith("app/") and folder not in ("app", "tests", "bench", "selftest"):
-            rule = "only app/ includes app/"
-        elif quoted and folder == "project" and (target.startswith("opt/") or target.startswith("render/")):
-            rule = "project/ includes neither opt/ nor render/"
-        elif (
-            not quoted
-            and (target in ("unistd.h", "dirent.h") or target.startswith("sys/"))
-            and folder not in ("platform", "tests")
-        ):
-            rule = "system headers only in platform/"
+        if "/" in target and first in layers and first not in allowed:
+            rule = "%s/ may not include %s/" % (folder, first)
+        elif m.group(1) == "<" and first in POSIX_HEADERS and not posix:
+            rule = "POSIX headers only in platform/"
         if rule:
             found.append("%s:%d: %s (%s)" % (relative, number, line.strip(), rule))
     return found
 
 
 def check(root):
+    layers = read_map(os.path.join(root, "README.md"))
     found = []
     for current, dirs, files in os.walk(root):
         dirs[:] = sorted(d for d in dirs if d not in SKIPPED_DIRS and not d.startswith("build"))
@@ -64,19 +110,23 @@ def check(root):
             path = os.path.join(current, name)
             relative = os.path.relpath(path, root).replace(os.sep, "/")
             with open(path, encoding="latin-1") as f:
-                found += violations_of(relative, f.read().splitlines())
+                found += violations_of(relative, f.read().splitlines(), layers)
     return found
 
 
 def main(argv):
     root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-    found = check(root)
+    try:
+        found = check(root)
+    except MapError as e:
+        print("layering: %s" % e)
+        return 1
     for v in found:
         print(v)
     if found:
         print("%d include(s) break the layering" % len(found))
         return 1
-    print("layering: every include goes one way")
+    print("layering: every include follows the folder map")
     return 0
 
 

@@ -1,7 +1,7 @@
 // Runs every built-in cutting case with every algorithm it is meant for and
 // holds each run to its expectation: passes its verdict, or fails with
-// today's figure. A run that gets worse, or a pinned failure that now
-// passes, fails here ("update the table"). Every run must also end with
+// today's figures exactly. A pinned run whose panels, missing parts or usage
+// change either way, or that now passes, fails here ("update the table"). Every run must also end with
 // status 0, pass the solution checker and end well before a time limit could
 // decide it. bench/bench_orders.cpp prints the figures of the same runs.
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@
 namespace {
 
 // A run that does not pass today, with today's figures: panels cut, parts
-// missing and the usage in percent.
+// missing and the usage in percent (to 0.01).
 struct Pinned {
     const char* Case;
     int Algorithm;
@@ -182,11 +182,11 @@ TEST_P(CuttingCase, MeetsItsExpectation) {
         return;
     }
     ASSERT_FALSE(passed) << "now passes its verdict: update the table (" << pinned->Reason << ")";
-    EXPECT_LE(seen.Missing, pinned->Missing)
-        << "more parts missing than pinned (" << pinned->Reason << "): " << figures.str();
-    EXPECT_LE(seen.Panels, pinned->Panels) << "more panels than pinned (" << pinned->Reason << "): " << figures.str();
-    EXPECT_GE(seen.Usage + 0.005, pinned->Usage)
-        << "lower usage than pinned (" << pinned->Reason << "): " << figures.str();
+    // Better or worse, a changed figure is news: the table must say it.
+    const std::string update = "update the table (" + std::string(pinned->Reason) + "): " + figures.str();
+    EXPECT_EQ(seen.Panels, pinned->Panels) << "panels differ from the pin: " << update;
+    EXPECT_EQ(seen.Missing, pinned->Missing) << "missing parts differ from the pin: " << update;
+    EXPECT_NEAR(seen.Usage, pinned->Usage, 0.005) << "usage differs from the pin: " << update;
 }
 
 std::string RunName(const ::testing::TestParamInfo<CaseRun>& info) {

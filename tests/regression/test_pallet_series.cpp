@@ -1,8 +1,7 @@
 // Runs every case of the pallet and circle series and holds it to its
-// expectation: a sound pallet (pallet checker) or disc layout (disc checker)
-// well before a time limit could decide it, or, for a case pinned with the
-// reason its run fails, a failed run. A pinned case that now runs fails
-// here ("update the table").
+// expectation: a run that loads, with a sound pallet (pallet checker) or
+// disc layout (disc checker), its documents written, well before a time
+// limit could decide it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -22,27 +21,26 @@ struct SeriesCase {
     const char* Name;
     int (*Run)();
     double Diameter;     // discs: the ordered diameter; 0 for boxes
-    const char* Pinned;  // why the run fails today; null when it must pass
     const char* Output;  // the PDF document it writes
     const char* Xml;     // the summary file it writes in the current directory
 };
 
 const SeriesCase kCases[] = {
-    {"Pal3DLayerTest", Pal3DLayerTest, 0, nullptr, "Pal3DLayerTest.pdf.pdf", nullptr},
-    {"Pal3DTest", Pal3DTest, 0, nullptr, "Pal3DTest.pdf.pdf", nullptr},
-    {"PalCircleTest1", PalCircleTest1, 288, nullptr, "PalCircleTest1.pdf.pdf", nullptr},
-    {"PalCircleTest2", PalCircleTest2, 200, nullptr, "PalCircleTest2.pdf.pdf", nullptr},
-    {"Test3D", Test3D, 0, nullptr, "3DTest.pdf.pdf", nullptr},
-    {"Pal2DMixedMultiLayerStab1", Pal2DMixedMultiLayerStab1, 0, nullptr, "Pal2DMixedMultiLayerStab1.pdf", nullptr},
-    {"Pal2DMixedMulti1", Pal2DMixedMulti1, 0, nullptr, "2DMixed-multi1.pdf", nullptr},
-    {"Pal2DMixedMulti", Pal2DMixedMulti, 0, nullptr, "2DMixed-multi.pdf", nullptr},
-    {"Pal2DMixedOrderPicking5", Pal2DMixedOrderPicking5, 0, nullptr, "Pal2DMixedOrderPicking5.pdf", nullptr},
-    {"Pal2DMixedOrderPicking4", Pal2DMixedOrderPicking4, 0, nullptr, "Pal2DMixedOrderPicking4.pdf", nullptr},
-    {"Pal2DMixedOrderPicking3", Pal2DMixedOrderPicking3, 0, nullptr, "Pal2DMixedOrderPicking3.pdf", nullptr},
-    {"Pal2DMixedOrderPicking2", Pal2DMixedOrderPicking2, 0, nullptr, "Pal2DMixedOrderPicking2.pdf", nullptr},
-    {"Pal2DMixedOrderPicking1", Pal2DMixedOrderPicking1, 0, nullptr, "Pal2DMixedOrderPicking1.pdf", nullptr},
-    {"Pal2DMixedXmlTest1", Pal2DMixedXmlTest1, 0, nullptr, "2DMixed1.pdf", "Pal2DMixedTest1.xml"},
-    {"Pal2DMixedXmlTest", Pal2DMixedXmlTest, 0, nullptr, "2DMixed.pdf", "Pal2DMixedTest.xml"},
+    {"Pal3DLayerTest", Pal3DLayerTest, 0, "Pal3DLayerTest.pdf.pdf", nullptr},
+    {"Pal3DTest", Pal3DTest, 0, "Pal3DTest.pdf.pdf", nullptr},
+    {"PalCircleTest1", PalCircleTest1, 288, "PalCircleTest1.pdf.pdf", nullptr},
+    {"PalCircleTest2", PalCircleTest2, 200, "PalCircleTest2.pdf.pdf", nullptr},
+    {"Test3D", Test3D, 0, "3DTest.pdf.pdf", nullptr},
+    {"Pal2DMixedMultiLayerStab1", Pal2DMixedMultiLayerStab1, 0, "Pal2DMixedMultiLayerStab1.pdf", nullptr},
+    {"Pal2DMixedMulti1", Pal2DMixedMulti1, 0, "2DMixed-multi1.pdf", nullptr},
+    {"Pal2DMixedMulti", Pal2DMixedMulti, 0, "2DMixed-multi.pdf", nullptr},
+    {"Pal2DMixedOrderPicking5", Pal2DMixedOrderPicking5, 0, "Pal2DMixedOrderPicking5.pdf", nullptr},
+    {"Pal2DMixedOrderPicking4", Pal2DMixedOrderPicking4, 0, "Pal2DMixedOrderPicking4.pdf", nullptr},
+    {"Pal2DMixedOrderPicking3", Pal2DMixedOrderPicking3, 0, "Pal2DMixedOrderPicking3.pdf", nullptr},
+    {"Pal2DMixedOrderPicking2", Pal2DMixedOrderPicking2, 0, "Pal2DMixedOrderPicking2.pdf", nullptr},
+    {"Pal2DMixedOrderPicking1", Pal2DMixedOrderPicking1, 0, "Pal2DMixedOrderPicking1.pdf", nullptr},
+    {"Pal2DMixedXmlTest1", Pal2DMixedXmlTest1, 0, "2DMixed1.pdf", "Pal2DMixedTest1.xml"},
+    {"Pal2DMixedXmlTest", Pal2DMixedXmlTest, 0, "2DMixed.pdf", "Pal2DMixedTest.xml"},
 };
 
 struct Seen {
@@ -94,10 +92,6 @@ TEST_P(SeriesRun, MeetsItsExpectation) {
     const SeriesCase& c = GetParam();
     int passed = c.Run();
     ASSERT_TRUE(seen.Called);
-    if (c.Pinned != nullptr) {
-        EXPECT_EQ(passed, 0) << "now runs: update the table (" << c.Pinned << ")";
-        return;
-    }
     EXPECT_EQ(passed, 1) << "status " << seen.Status << ", " << seen.Layouts << " layouts";
     EXPECT_EQ(seen.Violations, "");
     double limit = seen.TimeLimit > 0 ? seen.TimeLimit : 3;

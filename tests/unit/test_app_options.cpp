@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/RunMain.h"
+#include "selftest/SelfTest.h"
 
 #include "RecordPrint.h"
 #include "ScratchDir.h"
@@ -20,7 +21,7 @@ struct RunResult {
     std::string stdoutText;  // printf and puts
 };
 
-RunResult RunWith(std::vector<std::string> args) {
+RunResult RunWith(std::vector<std::string> args, const VoTestSeries* tests = &SelfTestSeries) {
     ResetGlobals();
     Recorded.clear();
     args.insert(args.begin(), "pellom");
@@ -28,7 +29,7 @@ RunResult RunWith(std::vector<std::string> args) {
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     testing::internal::CaptureStdout();
-    int status = RunMain(static_cast<int>(args.size()), argv.data(), Record, nullptr);
+    int status = RunMain(static_cast<int>(args.size()), argv.data(), Record, nullptr, tests);
     std::string out = testing::internal::GetCapturedStdout();
     return RunResult{status, Recorded, out};
 }
@@ -143,6 +144,59 @@ TEST_F(OptionPass, TestOptionEndsThePass) {
     EXPECT_FALSE(UsePdf);
     EXPECT_FALSE(UseVerbose);
     EXPECT_TRUE(root.Exists("CircleTests/PalCircleTest1.pdf.pdf"));
+}
+
+// The test options reach the series only through the table RunMain is
+// handed: each runs its own entry, and its answer decides message and status.
+std::string seriesRan;
+int seriesAnswer = 1;
+bool FakeCutTests(bool only1D) {
+    seriesRan += only1D ? "cut1d " : "cut ";
+    return seriesAnswer != 0;
+}
+int FakePerfTests() { return seriesRan += "perf ", seriesAnswer; }
+int FakeCircleTests() { return seriesRan += "circle ", seriesAnswer; }
+int FakePalTests() { return seriesRan += "pal ", seriesAnswer; }
+int FakeAllTests() { return seriesRan += "all ", seriesAnswer; }
+const VoTestSeries kFakeSeries = {FakeCutTests, FakePerfTests, FakeCircleTests, FakePalTests, FakeAllTests};
+
+TEST_F(OptionPass, TestOptionsRunTheirEntryOfTheTable) {
+    struct Case {
+        const char* option;
+        int answer;
+        const char* ran;
+        int status;
+        const char* message;  // through PrintFn; null: no verdict line
+    } cases[] = {
+        {"-cut1dtests", 1, "cut1d ", 0, "1D tests passed [OK] \n"},
+        {"-CUT1DTESTS", 0, "cut1d ", 1, "1D tests failed [ERROR] \n"},
+        {"-cuttests", 1, "cut ", 0, "tests passed [OK] \n"},
+        {"-cuttests", 0, "cut ", 1, "tests failed [ERROR] \n"},
+        {"-perftests", 0, "perf ", 0, nullptr},
+        {"-circletests", 1, "circle ", 0, "tests passed [OK] \n"},
+        {"-paltests", 0, "pal ", 1, "tests failed [ERROR] \n"},
+        {"-Tests", 1, "all ", 0, "tests passed [OK] \n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        seriesRan.clear();
+        seriesAnswer = c.answer;
+        RunResult r = RunWith({"-pdf", c.option, "-v", "x.opt"}, &kFakeSeries);
+        EXPECT_EQ(seriesRan, c.ran);
+        EXPECT_EQ(r.status, c.status);
+        if (c.message) {
+            EXPECT_NE(r.printed.find(c.message), std::string::npos) << r.printed;
+        } else {
+            EXPECT_EQ(r.printed.find("tests"), std::string::npos) << r.printed;
+        }
+        EXPECT_EQ(r.printed.find("x.opt"), std::string::npos) << r.printed;
+    }
+    // A program handed no table runs nothing and says so.
+    seriesRan.clear();
+    RunResult r = RunWith({"-cuttests", "x.opt"}, nullptr);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.printed.find("-cuttests: this program has no built-in tests\n"), std::string::npos) << r.printed;
+    EXPECT_EQ(seriesRan, "");
 }
 
 TEST_F(OptionPass, LabelAndLoopsMessagesGoToStandardOutput) {
