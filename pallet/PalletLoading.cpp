@@ -312,71 +312,6 @@ long long BoxesPerPallet(const CurProject* p) {
     return most;
 }
 
-// Boxes with heights fall, lowest first (by z, then y, then x), onto the
-// highest box top under them or onto the deck, as they would when loaded by
-// hand. False when a box then rests on less than half of its base.
-bool SettleLoad(std::vector<VoSolutionPart>* load, double deck) {
-    std::vector<VoSolutionPart>& b = *load;
-    if (b.empty()) return true;
-    std::vector<unsigned> order(b.size());
-    for (unsigned i = 0; i < order.size(); i++) order[i] = i;
-    std::sort(order.begin(), order.end(), [&b](unsigned i, unsigned j) {
-        if (b[i].Z != b[j].Z) return b[i].Z < b[j].Z;
-        if (b[i].Y != b[j].Y) return b[i].Y < b[j].Y;
-        return b[i].X < b[j].X;
-    });
-    // A grid over the footprint finds the boxes under a box without looking
-    // at all of them; its cells are at least the smallest box side.
-    double side = HUGE_VAL, maxX = 0, maxY = 0;
-    for (const VoSolutionPart& s : b) {
-        side = std::min({side, s.XL, s.YL});
-        maxX = std::max(maxX, s.X + s.XL);
-        maxY = std::max(maxY, s.Y + s.YL);
-    }
-    if (!(side > 0) || !std::isfinite(maxX) || !std::isfinite(maxY)) return false;
-    const double cell = std::max({side, maxX / 256, maxY / 256});
-    const long nx = static_cast<long>(maxX / cell) + 1, ny = static_cast<long>(maxY / cell) + 1;
-    auto column = [&](double v, long n) { return std::clamp(static_cast<long>(v / cell), 0L, n - 1); };
-    std::vector<std::vector<unsigned>> grid(static_cast<size_t>(nx * ny));
-    std::vector<unsigned> seen(b.size(), 0);
-    struct Under {
-        unsigned Box;
-        double Area;
-    };
-    std::vector<Under> under;
-    bool stands = true;
-    unsigned stamp = 0;
-    for (unsigned i : order) {
-        VoSolutionPart& s = b[i];
-        const long x0 = column(s.X, nx), x1 = column(s.X + s.XL, nx);
-        const long y0 = column(s.Y, ny), y1 = column(s.Y + s.YL, ny);
-        stamp++;
-        under.clear();
-        double top = deck;
-        for (long gx = x0; gx <= x1; gx++)
-            for (long gy = y0; gy <= y1; gy++)
-                for (unsigned j : grid[static_cast<size_t>(gx * ny + gy)]) {
-                    if (seen[j] == stamp) continue;
-                    seen[j] = stamp;
-                    const VoSolutionPart& t = b[j];
-                    double area = Shared(s.X, s.X + s.XL, t.X, t.X + t.XL) * Shared(s.Y, s.Y + s.YL, t.Y, t.Y + t.YL);
-                    if (area <= 0) continue;
-                    under.push_back({j, area});
-                    top = std::max(top, t.Z + t.ZL);
-                }
-        s.Z = top;
-        if (top > deck + Slack(top, deck)) {
-            double held = 0;
-            for (const Under& u : under)
-                if (std::fabs(b[u.Box].Z + b[u.Box].ZL - top) <= Slack(top, b[u.Box].ZL)) held += u.Area;
-            if (held < 0.5 * s.XL * s.YL * (1 - kLoadTolerance)) stands = false;
-        }
-        for (long gx = x0; gx <= x1; gx++)
-            for (long gy = y0; gy <= y1; gy++) grid[static_cast<size_t>(gx * ny + gy)].push_back(i);
-    }
-    return stands;
-}
-
 // The layers of the copy's pallet (bottom up, each use once) of a run
 // stacked along the length (run 2) or the width (run 3) become boxes with
 // heights on the pallet, from x = y = 0, settled onto its deck. False when
@@ -422,7 +357,7 @@ bool UnfoldRun(const CurProject* copy, int run, const VoPart& pallet, std::vecto
         if (minX > 0) s.X -= minX;
         if (minY > 0) s.Y -= minY;
     }
-    return SettleLoad(load, pallet.ZL);
+    return SettleLoad(load->data(), static_cast<unsigned>(load->size()), pallet.ZL);
 }
 
 // Figures of the layout index of the project that holds the boxes
@@ -523,6 +458,68 @@ void WriteLoad(CurProject* p, const std::vector<VoSolutionPart>& load) {
 }
 
 }  // namespace
+
+bool SettleLoad(VoSolutionPart* b, unsigned count, double deck) {
+    if (b == nullptr || count == 0) return true;
+    std::vector<unsigned> order(count);
+    for (unsigned i = 0; i < order.size(); i++) order[i] = i;
+    std::sort(order.begin(), order.end(), [&b](unsigned i, unsigned j) {
+        if (b[i].Z != b[j].Z) return b[i].Z < b[j].Z;
+        if (b[i].Y != b[j].Y) return b[i].Y < b[j].Y;
+        return b[i].X < b[j].X;
+    });
+    // A grid over the footprint finds the boxes under a box without looking
+    // at all of them; its cells are at least the smallest box side.
+    double side = HUGE_VAL, maxX = 0, maxY = 0;
+    for (unsigned i = 0; i < count; i++) {
+        const VoSolutionPart& s = b[i];
+        side = std::min({side, s.XL, s.YL});
+        maxX = std::max(maxX, s.X + s.XL);
+        maxY = std::max(maxY, s.Y + s.YL);
+    }
+    if (!(side > 0) || !std::isfinite(maxX) || !std::isfinite(maxY)) return false;
+    const double cell = std::max({side, maxX / 256, maxY / 256});
+    const long nx = static_cast<long>(maxX / cell) + 1, ny = static_cast<long>(maxY / cell) + 1;
+    auto column = [&](double v, long n) { return std::clamp(static_cast<long>(v / cell), 0L, n - 1); };
+    std::vector<std::vector<unsigned>> grid(static_cast<size_t>(nx * ny));
+    std::vector<unsigned> seen(count, 0);
+    struct Under {
+        unsigned Box;
+        double Area;
+    };
+    std::vector<Under> under;
+    bool stands = true;
+    unsigned stamp = 0;
+    for (unsigned i : order) {
+        VoSolutionPart& s = b[i];
+        const long x0 = column(s.X, nx), x1 = column(s.X + s.XL, nx);
+        const long y0 = column(s.Y, ny), y1 = column(s.Y + s.YL, ny);
+        stamp++;
+        under.clear();
+        double top = deck;
+        for (long gx = x0; gx <= x1; gx++)
+            for (long gy = y0; gy <= y1; gy++)
+                for (unsigned j : grid[static_cast<size_t>(gx * ny + gy)]) {
+                    if (seen[j] == stamp) continue;
+                    seen[j] = stamp;
+                    const VoSolutionPart& t = b[j];
+                    double area = Shared(s.X, s.X + s.XL, t.X, t.X + t.XL) * Shared(s.Y, s.Y + s.YL, t.Y, t.Y + t.YL);
+                    if (area <= 0) continue;
+                    under.push_back({j, area});
+                    top = std::max(top, t.Z + t.ZL);
+                }
+        s.Z = top;
+        if (top > deck + Slack(top, deck)) {
+            double held = 0;
+            for (const Under& u : under)
+                if (std::fabs(b[u.Box].Z + b[u.Box].ZL - top) <= Slack(top, b[u.Box].ZL)) held += u.Area;
+            if (held < 0.5 * s.XL * s.YL * (1 - kLoadTolerance)) stands = false;
+        }
+        for (long gx = x0; gx <= x1; gx++)
+            for (long gy = y0; gy <= y1; gy++) grid[static_cast<size_t>(gx * ny + gy)].push_back(i);
+    }
+    return stands;
+}
 
 int OptimizePalletHomogen(CurProject* project, int* boxesOut) {
     Why why;
