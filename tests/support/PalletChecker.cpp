@@ -178,7 +178,8 @@ void CheckLoadCounts(Checker& c, const std::vector<long long>& produced) {
     const long long stock = type.Count >= 1 ? type.Count : VO_UNLIMITED_COUNT;
     long long pallets = 0, most = 0, partial = 0;
     double volume = 0, used = 0, weight = 0, netto = 0;
-    const double capacity = type.XL * (type.MaxHeight - type.ZL) * type.YL;
+    const double capacity = Footprint(type.XL, type.AppliedMarginXL, type.MarginXL) * (type.MaxHeight - type.ZL) *
+                            Footprint(type.YL, type.AppliedMarginYL, type.MarginYL);
     for (unsigned i = 0; i < p->SolutionPalletCount; i++) {
         const VoSolutionPallet& pal = p->SolutionPallets[i];
         pallets += pal.Count;

@@ -32,7 +32,7 @@ struct PalletCheckOptions {
 //   boxes are missing only when the pallet type's Count is used up, and the
 //   records' VolumePartArea and the project's totals follow the boxes;
 // - counts: the pallet record's VolumeUsage, Weight and NettoWeight and the
-//   project's totals agree with its boxes; with one box type the pallets are
+//   project's totals agree with its boxes; with one box type in layers the pallets are
 //   ceil(Count / boxes per pallet) (1 for Count 0) up to the pallet type's
 //   Count, Required is what they hold of the order (all boxes for Count 0),
 //   the pallet type's Required the pallets, MissingPartCount the rest, no
