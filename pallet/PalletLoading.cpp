@@ -315,7 +315,7 @@ long long BoxesPerPallet(const CurProject* p) {
 // The layers of the copy's pallet (bottom up, each use once) of a run
 // stacked along the length (run 2) or the width (run 3) become boxes with
 // heights on the pallet, from x = y = 0, settled onto its deck. False when
-// a box would rest on less than half of its base.
+// a box would rest on less than half of its base, or there is no box.
 bool UnfoldRun(const CurProject* copy, int run, const VoPart& pallet, std::vector<VoSolutionPart>* load) {
     load->clear();
     unsigned first = 0, end = copy->SolutionLayoutCount;
@@ -357,7 +357,7 @@ bool UnfoldRun(const CurProject* copy, int run, const VoPart& pallet, std::vecto
         if (minX > 0) s.X -= minX;
         if (minY > 0) s.Y -= minY;
     }
-    return SettleLoad(load->data(), static_cast<unsigned>(load->size()), pallet.ZL);
+    return !load->empty() && SettleLoad(load->data(), static_cast<unsigned>(load->size()), pallet.ZL);
 }
 
 // Figures of the layout index of the project that holds the boxes
