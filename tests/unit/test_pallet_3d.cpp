@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "PalletChecker.h"
+#include "RecordingCanvas.h"
 #include "SolutionChecker.h"
 #include "pallet/PalletLoading.h"
 #include "project/XmlExport.h"
@@ -139,6 +140,29 @@ void ExpectXmlHoldsTheLoad(CurProject* p) {
     }
 }
 
+// The solution document draws each pallet record of a three-dimensional
+// load as one picture of its own boxes, no box more.
+void ExpectDocumentDrawsEachPallet(CurProject* p) {
+    RecordingCanvas canvas;
+    canvas.Project = p;
+    ASSERT_EQ(canvas.PrintSolution(), 1);
+    std::vector<int> drawn;
+    bool open = false;
+    for (const std::string& c : canvas.Calls) {
+        if (c == "BeginPalletImage") {
+            drawn.push_back(0);
+            open = true;
+        } else if (c == "EndPalletImage") {
+            open = false;
+        } else if (open && c.rfind("Box3D", 0) == 0) {
+            drawn.back()++;
+        }
+    }
+    ASSERT_EQ(drawn.size(), p->SolutionPalletCount);
+    for (unsigned i = 0; i < p->SolutionPalletCount; i++)
+        EXPECT_EQ(drawn[i], p->SolutionLayouts[p->SolutionPallets[i].LayoutNo].PartCount) << "pallet " << i;
+}
+
 class Pallet3D : public ::testing::Test {
   protected:
     void TearDown() override { FreeProject(&p); }
@@ -219,6 +243,7 @@ TEST_F(Pallet3D, LoadsStandAndHoldTheOrder) {
             EXPECT_DOUBLE_EQ(p.TotalWeight, weight);
         }
         ExpectXmlHoldsTheLoad(&p);
+        if (p.OptType == VO_OPT_3D_FAST || p.OptType == VO_OPT_3D_EXACT) ExpectDocumentDrawsEachPallet(&p);
         FreeProject(&p);
     }
 }
