@@ -288,29 +288,64 @@ void TakeRun(CurProject* p, const CurProject* copy) {
     p->MissingPartArea = copy->MissingPartArea;
 }
 
-// The layers of a run stacked along the length (run 2) or the width (run 3)
-// become one layout of boxes with heights, standing on the pallet's deck.
-void Unfold(CurProject* p, int run) {
-    const VoPart& pallet = p->BaseParts[0];
-    std::vector<VoSolutionPart> out;
+// ---- three-dimensional loads: layers stacked along the length or width ----
+
+// Comparison slack of the settled heights and areas, relative to the sizes.
+constexpr double kLoadTolerance = 1e-6;
+
+double Slack(double a, double b) { return kLoadTolerance * std::max({1.0, std::fabs(a), std::fabs(b)}); }
+
+// Length of the overlap of [a0, a1) and [b0, b1), 0 when they only touch.
+double Shared(double a0, double a1, double b0, double b1) {
+    double w = std::min(a1, b1) - std::max(a0, b0);
+    return w > Slack(a1, b1) ? w : 0;
+}
+
+// The most boxes one pallet record of a solution holds.
+long long BoxesPerPallet(const CurProject* p) {
+    long long most = 0;
+    for (unsigned i = 0; i < p->SolutionPalletCount; i++) {
+        const VoSolutionPallet& pal = p->SolutionPallets[i];
+        long long n = 0;
+        for (int l = std::max(pal.LayoutNo, 0); l < pal.LayoutNo + pal.LayoutCount; l++) {
+            if (static_cast<unsigned>(l) >= p->SolutionLayoutCount) break;
+            n += static_cast<long long>(std::max(p->SolutionLayouts[l].PartCount, 0)) *
+                 std::max(p->SolutionLayouts[l].LayoutCount, 0);
+        }
+        most = std::max(most, n);
+    }
+    return most;
+}
+
+// The layers of the copy's pallet (bottom up, each use once) of a run
+// stacked along the length (run 2) or the width (run 3) become boxes with
+// heights on the pallet, from x = y = 0, settled onto its deck. False when
+// a box would rest on less than half of its base, or there is no box.
+bool UnfoldRun(const CurProject* copy, int run, const VoPart& pallet, std::vector<VoSolutionPart>* load) {
+    load->clear();
+    unsigned first = 0, end = copy->SolutionLayoutCount;
+    if (copy->SolutionPalletCount > 0 && copy->SolutionPallets[0].LayoutNo >= 0) {
+        first = std::min<unsigned>(static_cast<unsigned>(copy->SolutionPallets[0].LayoutNo), end);
+        end = std::min<unsigned>(first + static_cast<unsigned>(std::max(copy->SolutionPallets[0].LayoutCount, 0)), end);
+    }
     double height = 0;
-    for (unsigned l = 0; l < p->SolutionLayoutCount; l++) {
-        const VoSolutionLayout& lay = p->SolutionLayouts[l];
+    for (unsigned l = first; l < end; l++) {
+        const VoSolutionLayout& lay = copy->SolutionLayouts[l];
         if (lay.PartNo < 0 || lay.PartCount <= 0 ||
-            static_cast<long long>(lay.PartNo) + lay.PartCount > static_cast<long long>(p->SolutionPartCount))
+            static_cast<long long>(lay.PartNo) + lay.PartCount > static_cast<long long>(copy->SolutionPartCount))
             continue;
         for (int use = 0; use < lay.LayoutCount; use++) {
             for (int k = 0; k < lay.PartCount; k++) {
-                VoSolutionPart s = p->SolutionParts[lay.PartNo + k];
+                VoSolutionPart s = copy->SolutionParts[lay.PartNo + k];
                 s.Z = height;
                 s.ZL = lay.LayerHeight;
-                out.push_back(s);
+                load->push_back(s);
             }
             height += lay.LayerHeight;
         }
     }
-    double minX = pallet.XL, minY = pallet.YL, minZ = 0, top = 0;
-    for (VoSolutionPart& s : out) {
+    double minX = pallet.XL, minY = pallet.YL;
+    for (VoSolutionPart& s : *load) {
         if (run == 2) {
             std::swap(s.X, s.Z);
             std::swap(s.XL, s.ZL);
@@ -319,43 +354,177 @@ void Unfold(CurProject* p, int run) {
             std::swap(s.YL, s.ZL);
         }
         s.Z += pallet.ZL;
-        s.LayoutNo = 0;
+        s.PartIndex = 0;
         minX = std::min(minX, s.X);
         minY = std::min(minY, s.Y);
     }
-    if (!out.empty()) minZ = out[0].Z;
-    for (VoSolutionPart& s : out) {
+    for (VoSolutionPart& s : *load) {
         if (minX > 0) s.X -= minX;
         if (minY > 0) s.Y -= minY;
-        minZ = std::min(minZ, s.Z);
-        top = std::max(top, s.Z + s.ZL);
     }
-    double bottom = 0;
-    for (const VoSolutionPart& s : out)
-        if (s.Z == minZ) bottom += s.XL * s.YL;
+    return !load->empty() && SettleLoad(load->data(), static_cast<unsigned>(load->size()), pallet.ZL);
+}
 
-    VoReserve(p->SolutionParts, &p->SolutionPartSize, static_cast<unsigned>(out.size()));
-    std::copy(out.begin(), out.end(), p->SolutionParts);
-    p->SolutionPartCount = static_cast<unsigned>(out.size());
-    VoReserve(p->SolutionLayouts, &p->SolutionLayoutSize, 1);
-    p->SolutionLayoutCount = 1;
-    VoSolutionLayout& lay = p->SolutionLayouts[0];
-    lay.No = 0;
-    lay.BasePartNo = 0;
+// Figures of the layout index of the project that holds the boxes
+// [first, first + count) of a three-dimensional pallet: used once, its
+// height the load's, its area the boxes on the deck.
+void SetLoadLayout(CurProject* p, unsigned index, unsigned first, unsigned count) {
+    const VoPart& pallet = p->BaseParts[0];
+    VoSolutionLayout& lay = p->SolutionLayouts[index];
+    lay = VoSolutionLayout{};
+    lay.No = static_cast<int>(index);
     lay.LayoutCount = 1;
-    lay.PartNo = 0;
-    lay.PartCount = static_cast<int>(out.size());
-    lay.LayerHeight = out.empty() ? 0 : top - pallet.ZL;
-    lay.PartArea = bottom;
-    VO_VERBOSE("Pallet 3D opt solution: %d part(s). \n\n", lay.PartCount);
+    lay.PartNo = static_cast<int>(first);
+    lay.PartCount = static_cast<int>(count);
+    double bottom = HUGE_VAL, top = pallet.ZL;
+    for (unsigned k = first; k < first + count; k++) {
+        bottom = std::min(bottom, p->SolutionParts[k].Z);
+        top = std::max(top, p->SolutionParts[k].Z + p->SolutionParts[k].ZL);
+    }
+    for (unsigned k = first; k < first + count; k++) {
+        VoSolutionPart& s = p->SolutionParts[k];
+        s.LayoutNo = static_cast<int>(index);
+        if (s.Z == bottom) lay.PartArea += s.XL * s.YL;
+    }
+    lay.LayerHeight = count > 0 ? top - pallet.ZL : 0;
     lay.BasePartArea = pallet.XL * pallet.YL;
     if (lay.BasePartArea > 0) lay.Usage = std::floor(lay.PartArea / lay.BasePartArea * 10000 + 0.5) * 0.01;
-    VoOpt plain;
-    plain.Project = p;
-    WritePalletSolution(&plain, p, lay.PartCount, 1);
+}
+
+// The project's solution becomes the three-dimensional load: as many full
+// pallets as the order fills, then one rest pallet with the boxes lowest in
+// the load (by z, then y, then x), which all stand on what it keeps below
+// them; both within the pallet row's Count, beyond it the boxes are
+// missing. An order without a count gets one full pallet.
+void WriteLoad(CurProject* p, const std::vector<VoSolutionPart>& load) {
+    ResetRun(p);
+    VoPart& pallet = p->BaseParts[0];
+    VoPart& box = p->Parts[0];
+    const long long perPallet = static_cast<long long>(load.size());
+    const long long count = std::max(box.Count, 0);
+    const long long stock = pallet.Count >= 1 ? pallet.Count : VO_UNLIMITED_COUNT;
+    long long full = count > 0 ? count / perPallet : 1, rest = count > 0 ? count % perPallet : 0;
+    if (full >= stock) {
+        full = stock;
+        rest = 0;
+    }
+    std::vector<VoSolutionPart> boxes;
+    if (full > 0) boxes = load;
+    if (rest > 0) {
+        std::vector<VoSolutionPart> lowest = load;
+        std::sort(lowest.begin(), lowest.end(), [](const VoSolutionPart& a, const VoSolutionPart& b) {
+            if (a.Z != b.Z) return a.Z < b.Z;
+            if (a.Y != b.Y) return a.Y < b.Y;
+            return a.X < b.X;
+        });
+        boxes.insert(boxes.end(), lowest.begin(), lowest.begin() + rest);
+    }
+    const unsigned records = (full > 0 ? 1 : 0) + (rest > 0 ? 1 : 0);
+    VoReserve(p->SolutionParts, &p->SolutionPartSize, static_cast<unsigned>(boxes.size()));
+    std::copy(boxes.begin(), boxes.end(), p->SolutionParts);
+    p->SolutionPartCount = static_cast<unsigned>(boxes.size());
+    VoReserve(p->SolutionLayouts, &p->SolutionLayoutSize, records);
+    VoReserve(p->SolutionPallets, &p->SolutionPalletSize, records);
+    p->SolutionLayoutCount = p->SolutionPalletCount = records;
+
+    const double volume = pallet.XL * (pallet.MaxHeight - pallet.ZL) * pallet.YL;
+    const double boxVolume = box.XL * box.YL * box.ZL;
+    unsigned first = 0;
+    long long loaded = 0, used = 0;
+    for (unsigned r = 0; r < records; r++) {
+        const long long copies = full > 0 && r == 0 ? full : 1;
+        const long long n = full > 0 && r == 0 ? perPallet : rest;
+        SetLoadLayout(p, r, first, static_cast<unsigned>(n));
+        first += static_cast<unsigned>(n);
+        VoSolutionPallet& rec = p->SolutionPallets[r];
+        rec = VoSolutionPallet{};
+        rec.No = static_cast<int>(r);
+        rec.Count = static_cast<int>(copies);
+        rec.LayoutNo = static_cast<int>(r);
+        rec.LayoutCount = 1;
+        rec.VolumePartArea = static_cast<double>(n) * boxVolume;
+        rec.VolumeUsage = volume > 0 ? rec.VolumePartArea / volume * 100 : 0;
+        rec.Weight = static_cast<double>(n) * box.Weight + pallet.Weight;
+        rec.NettoWeight = static_cast<double>(n) * box.NettoWeight + pallet.NettoWeight;
+        loaded += copies * n;
+        used += copies;
+        p->PalletVolume += static_cast<double>(copies) * volume;
+        p->UsedVolume += static_cast<double>(copies) * rec.VolumePartArea;
+        p->TotalWeight += static_cast<double>(copies) * rec.Weight;
+        p->TotalNettoWeight += static_cast<double>(copies) * rec.NettoWeight;
+    }
+    p->VolumeUsage = p->Usage = p->PalletVolume > 0 ? p->UsedVolume / p->PalletVolume * 100 : 0;
+    box.Required = static_cast<int>(std::min<long long>(loaded, INT_MAX));
+    pallet.Required = static_cast<int>(std::min<long long>(used, INT_MAX));
+    const long long missing = std::max(count - loaded, 0LL);
+    p->MissingPartCount = static_cast<int>(std::min<long long>(missing, INT_MAX));
+    p->MissingPartArea = static_cast<double>(missing) * box.XL * box.YL;
+    VO_VERBOSE("Pallet 3D opt solution: %d part(s). \n\n", static_cast<int>(perPallet));
 }
 
 }  // namespace
+
+bool SettleLoad(VoSolutionPart* b, unsigned count, double deck) {
+    if (b == nullptr || count == 0) return true;
+    std::vector<unsigned> order(count);
+    for (unsigned i = 0; i < order.size(); i++) order[i] = i;
+    std::sort(order.begin(), order.end(), [&b](unsigned i, unsigned j) {
+        if (b[i].Z != b[j].Z) return b[i].Z < b[j].Z;
+        if (b[i].Y != b[j].Y) return b[i].Y < b[j].Y;
+        return b[i].X < b[j].X;
+    });
+    // A grid over the footprint finds the boxes under a box without looking
+    // at all of them; its cells are at least the smallest box side.
+    double side = HUGE_VAL, maxX = 0, maxY = 0;
+    for (unsigned i = 0; i < count; i++) {
+        const VoSolutionPart& s = b[i];
+        side = std::min({side, s.XL, s.YL});
+        maxX = std::max(maxX, s.X + s.XL);
+        maxY = std::max(maxY, s.Y + s.YL);
+    }
+    if (!(side > 0) || !std::isfinite(maxX) || !std::isfinite(maxY)) return false;
+    const double cell = std::max({side, maxX / 256, maxY / 256});
+    const long nx = static_cast<long>(maxX / cell) + 1, ny = static_cast<long>(maxY / cell) + 1;
+    auto column = [&](double v, long n) { return std::clamp(static_cast<long>(v / cell), 0L, n - 1); };
+    std::vector<std::vector<unsigned>> grid(static_cast<size_t>(nx * ny));
+    std::vector<unsigned> seen(count, 0);
+    struct Under {
+        unsigned Box;
+        double Area;
+    };
+    std::vector<Under> under;
+    bool stands = true;
+    unsigned stamp = 0;
+    for (unsigned i : order) {
+        VoSolutionPart& s = b[i];
+        const long x0 = column(s.X, nx), x1 = column(s.X + s.XL, nx);
+        const long y0 = column(s.Y, ny), y1 = column(s.Y + s.YL, ny);
+        stamp++;
+        under.clear();
+        double top = deck;
+        for (long gx = x0; gx <= x1; gx++)
+            for (long gy = y0; gy <= y1; gy++)
+                for (unsigned j : grid[static_cast<size_t>(gx * ny + gy)]) {
+                    if (seen[j] == stamp) continue;
+                    seen[j] = stamp;
+                    const VoSolutionPart& t = b[j];
+                    double area = Shared(s.X, s.X + s.XL, t.X, t.X + t.XL) * Shared(s.Y, s.Y + s.YL, t.Y, t.Y + t.YL);
+                    if (area <= 0) continue;
+                    under.push_back({j, area});
+                    top = std::max(top, t.Z + t.ZL);
+                }
+        s.Z = top;
+        if (top > deck + Slack(top, deck)) {
+            double held = 0;
+            for (const Under& u : under)
+                if (std::fabs(b[u.Box].Z + b[u.Box].ZL - top) <= Slack(top, b[u.Box].ZL)) held += u.Area;
+            if (held < 0.5 * s.XL * s.YL * (1 - kLoadTolerance)) stands = false;
+        }
+        for (long gx = x0; gx <= x1; gx++)
+            for (long gy = y0; gy <= y1; gy++) grid[static_cast<size_t>(gx * ny + gy)].push_back(i);
+    }
+    return stands;
+}
 
 int OptimizePalletHomogen(CurProject* project, int* boxesOut) {
     Why why;
@@ -388,22 +557,31 @@ int OptimizePallet3D(CurProject* p) {
                 pallet.MaxHeight, box.XL, box.YL, box.ZL);
     }
 
-    int best = 0, bestBoxes = 0, boxes = 0;
+    // A run's worth: what one pallet holds of the order (all it holds for
+    // an order without a count); a run is taken only when it holds more.
+    const long long order = box.Count > 0 ? box.Count : 0;
+    auto worth = [order](long long perPallet) { return order > 0 ? std::min(perPallet, order) : perPallet; };
+    int best = 0, boxes = 0;
+    long long bestWorth = 0;
     Why why;
     int result = LoadHomogen(&copy, &boxes, &why);
     if (result == VO_OPT_OK) {
         CenterLayers(&copy);
         TakeRun(p, &copy);
         best = 1;
-        bestBoxes = boxes;
+        bestWorth = worth(BoxesPerPallet(&copy));
     }
     // On its sides about either axis: only for a box that may lie so. A box
     // without height stands upright only: on its side it would take the
-    // layer's length as its own.
+    // layer's length as its own. The side runs lay a full pallet (no sheets
+    // between the upright slices); the order is counted out of it after.
+    std::vector<VoSolutionPart> unfolded, bestLoad;
     if (box.TurnableX && box.TurnableY && box.ZL > 0) {
         for (int run = 2; run <= 3; run++) {
             ClearSolution(&copy);
             copy.Parts[0] = box;
+            copy.Parts[0].Count = 0;
+            copy.Parts[0].SheetHeight = 0;
             VoPart& side = copy.BaseParts[0];
             side = pallet;
             if (run == 2) {
@@ -414,13 +592,18 @@ int OptimizePallet3D(CurProject* p) {
                 side.MaxHeight = pallet.YL;
             }
             side.ZL = 0;
+            side.SheetHeight = 0;
             boxes = 0;
-            if (LoadHomogen(&copy, &boxes, nullptr) == VO_OPT_OK && boxes > bestBoxes && boxes <= VO_MAX_PALLET_BOXES) {
-                TakeRun(p, &copy);
-                best = run;
-                bestBoxes = boxes;
-                result = VO_OPT_OK;
+            if (LoadHomogen(&copy, &boxes, nullptr) != VO_OPT_OK || boxes > VO_MAX_PALLET_BOXES) continue;
+            const long long perPallet = BoxesPerPallet(&copy);
+            if (perPallet <= 0 || worth(perPallet) <= bestWorth) continue;
+            if (!UnfoldRun(&copy, run, pallet, &unfolded)) {
+                VO_VERBOSE("Pallet 3D opt: run %d left a box resting on less than half of its base\n", run);
+                continue;
             }
+            best = run;
+            bestWorth = worth(perPallet);
+            bestLoad.swap(unfolded);
         }
     }
     if (best == 0 && why.Text[0]) PrintFn("%s", why.Text);
@@ -429,8 +612,8 @@ int OptimizePallet3D(CurProject* p) {
         FreeProject(&copy);
         return result;
     }
-    Unfold(p, best);
     FreeProject(&copy);
+    WriteLoad(p, bestLoad);
     return VO_OPT_OK;
 }
 

@@ -20,3 +20,9 @@ int OptimizePalletHomogen(CurProject* project, int* boxesOut);
 // the width (the last two only for boxes that may lie on either side), and
 // keeps the run with the most boxes. 0 when one run succeeded.
 int OptimizePallet3D(CurProject* project);
+
+// Boxes with heights (Z, ZL) fall, lowest first (by z, then y, then x), onto
+// the highest box top under them or onto the deck at height deck, as they
+// would when loaded by hand. False when a box then rests on less than half
+// of its base.
+bool SettleLoad(VoSolutionPart* boxes, unsigned count, double deck);

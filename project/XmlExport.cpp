@@ -4,6 +4,7 @@
 // entries are indented by one tab.
 #include "project/XmlExport.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "project/NumberFormat.h"
@@ -182,6 +183,34 @@ int WriteXmlSolutionPallet(const CurProject* project, FILE* f, unsigned index) {
     return 1;
 }
 
+// A load of one box type with OptType 14 or 15 that was not stacked in
+// layers: its boxes carry their own heights.
+bool IsThreeDimensionalLoad(const CurProject* p) {
+    return p->OptMode == VO_MODE_PALLET && (p->OptType == VO_OPT_3D_FAST || p->OptType == VO_OPT_3D_EXACT) &&
+           p->PartCount <= 1;
+}
+
+// The height above the deck at which the first stacking of a pallet's
+// layout begins: the layouts of its pallet below it, each stacked as often
+// as it is used, with a sheet on every stacking (the pallet's first layout,
+// and a layout of no pallet, begin at 0).
+double LayerBase(const CurProject* p, unsigned index) {
+    for (unsigned i = 0; i < p->SolutionPalletCount; i++) {
+        const VoSolutionPallet& pal = p->SolutionPallets[i];
+        Range r = ClipRange(pal.LayoutNo, pal.LayoutCount, p->SolutionLayoutCount);
+        if (index < r.begin || index >= r.end) continue;
+        const VoPart* base = BasePartAt(p, pal.BasePartNo);
+        const double sheet = base && std::isfinite(base->SheetHeight) && base->SheetHeight > 0 ? base->SheetHeight : 0;
+        double z = 0;
+        for (unsigned l = r.begin; l < index; l++) {
+            const VoSolutionLayout& lay = p->SolutionLayouts[l];
+            z += (lay.LayerHeight + sheet) * (lay.LayoutCount > 0 ? lay.LayoutCount : 0);
+        }
+        return z;
+    }
+    return 0;
+}
+
 int WriteXmlSolutionLayout(const CurProject* project, FILE* f, unsigned index) {
     if (project == nullptr || f == nullptr || index >= project->SolutionLayoutCount) return 0;
     const VoSolutionLayout& lay = project->SolutionLayouts[index];
@@ -196,6 +225,10 @@ int WriteXmlSolutionLayout(const CurProject* project, FILE* f, unsigned index) {
     AttrDouble(f, "Usage", lay.Usage);
     AttrDouble(f, "BasePartArea", lay.BasePartArea);
     AttrDouble(f, "PartArea", lay.PartArea);
+    if (project->OptMode == VO_MODE_PALLET) {
+        AttrDouble(f, "LayerHeight", lay.LayerHeight);
+        AttrDouble(f, "Z", LayerBase(project, index));
+    }
     if (project->OptMode == VO_MODE_CUT && lay.CutCount > 0) {
         AttrInt(f, "CutNo", lay.CutNo);
         AttrInt(f, "CutCount", lay.CutCount);
@@ -223,6 +256,16 @@ int WriteXmlSolutionPart(const CurProject* project, FILE* f, unsigned index) {
     AttrDouble(f, "Y", sp.Y);
     AttrDouble(f, "XL", sp.XL);
     AttrDouble(f, "YL", sp.YL);
+    if (IsThreeDimensionalLoad(project)) {
+        // Heights above the deck of the pallet the box's layout lies on.
+        const VoSolutionLayout* lay =
+            sp.LayoutNo >= 0 && static_cast<unsigned>(sp.LayoutNo) < project->SolutionLayoutCount
+                ? &project->SolutionLayouts[sp.LayoutNo]
+                : nullptr;
+        const VoPart* base = lay ? BasePartAt(project, lay->BasePartNo) : nullptr;
+        AttrDouble(f, "Z", sp.Z - (base ? base->ZL : 0));
+        AttrDouble(f, "ZL", sp.ZL);
+    }
     if (sp.Turned) AttrDouble(f, "Angle", 90);
     if (sp.Type == VO_SP_REST) AttrText(f, "Type", "REST");
     if (sp.Type == VO_SP_OFFCUT) AttrText(f, "Type", "OFFCUT");

@@ -149,6 +149,9 @@ void StackSideViews(CurProject* p) {
     std::free(p->SolutionParts);
     p->SolutionParts = stacked;
     p->SolutionPartCount = p->SolutionPartSize = static_cast<unsigned>(total);
+    // The side views were centred on their layer: the boxes fall onto the
+    // deck and onto each other, as they would be loaded.
+    SettleLoad(p->SolutionParts, p->SolutionPartCount, p->BaseParts[0].ZL);
     for (unsigned i = 0; i < p->SolutionPartCount; i++) {
         const VoSolutionPart& e = p->SolutionParts[i];
         std::printf("[%d]: x= %g y= %g z=%g XL=%g  YL=%g ZL=%g\n", static_cast<int>(i), e.X, e.Y, e.Z, e.XL, e.YL,

@@ -126,9 +126,93 @@ void CheckStanding(Checker& c, int lower, int upper) {
     }
 }
 
+// A three-dimensional pallet stands as loaded: every box lies on the deck
+// or, over at least half of its base, on tops of boxes below it.
+void CheckSettled(Checker& c, unsigned pallet, double deck, std::vector<const VoSolutionPart*> boxes) {
+    auto top = [](const VoSolutionPart* s) { return s->Z + s->ZL; };
+    std::sort(boxes.begin(), boxes.end(),
+              [&top](const VoSolutionPart* a, const VoSolutionPart* b) { return top(a) < top(b); });
+    for (const VoSolutionPart* s : boxes) {
+        if (c.Near(s->Z, deck)) continue;
+        const double slack = c.tol * std::max(1.0, std::fabs(s->Z));
+        auto from = std::lower_bound(boxes.begin(), boxes.end(), s->Z - slack,
+                                     [&top](const VoSolutionPart* b, double z) { return top(b) < z; });
+        double held = 0;
+        for (auto it = from; it != boxes.end() && top(*it) <= s->Z + slack; ++it) {
+            const VoSolutionPart& b = **it;
+            double w = std::min(s->X + s->XL, b.X + b.XL) - std::max(s->X, b.X);
+            double h = std::min(s->Y + s->YL, b.Y + b.YL) - std::max(s->Y, b.Y);
+            if (w > 0 && h > 0) held += w * h;
+        }
+        const double base = s->XL * s->YL;
+        if (!c.AtMost(0.5 * base, held))
+            c.Fail("pallet %u: box at %g, %g, %g rests on %g of its base of %g", pallet, s->X, s->Y, s->Z, held, base);
+    }
+}
+
 bool LayoutRangeOk(const CurProject* p, const VoSolutionLayout& l) {
     return l.PartNo >= 0 && l.PartCount >= 0 &&
            static_cast<long long>(l.PartNo) + l.PartCount <= static_cast<long long>(p->SolutionPartCount);
+}
+
+// Boxes on one copy of a pallet record: its layers, each as often as used.
+long long BoxesOf(const CurProject* p, const VoSolutionPallet& pal) {
+    long long n = 0;
+    for (int l = pal.LayoutNo; l < pal.LayoutNo + pal.LayoutCount; l++)
+        if (l >= 0 && static_cast<unsigned>(l) < p->SolutionLayoutCount)
+            n += static_cast<long long>(p->SolutionLayouts[l].PartCount) * p->SolutionLayouts[l].LayoutCount;
+    return n;
+}
+
+// The counts of a three-dimensional load of one box type: the boxes written
+// (each pallet record's boxes times its Count) are Required, at most the
+// order; full pallets and at most one rest pallet; the pallet type's
+// Required the pallets, within its Count, and boxes missing only when no
+// pallet is left; the project's totals the sums over the records.
+void CheckLoadCounts(Checker& c, const std::vector<long long>& produced) {
+    const CurProject* p = c.p;
+    if (p->PartCount != 1 || p->SolutionPalletCount == 0 || p->BasePartCount == 0) return;
+    const VoPart& box = p->Parts[0];
+    const VoPart& type = p->BaseParts[0];
+    const long long count = std::max(box.Count, 0);
+    const long long stock = type.Count >= 1 ? type.Count : VO_UNLIMITED_COUNT;
+    long long pallets = 0, most = 0, partial = 0;
+    double volume = 0, used = 0, weight = 0, netto = 0;
+    const double capacity = Footprint(type.XL, type.AppliedMarginXL, type.MarginXL) * (type.MaxHeight - type.ZL) *
+                            Footprint(type.YL, type.AppliedMarginYL, type.MarginYL);
+    for (unsigned i = 0; i < p->SolutionPalletCount; i++) {
+        const VoSolutionPallet& pal = p->SolutionPallets[i];
+        pallets += pal.Count;
+        most = std::max(most, BoxesOf(p, pal));
+        volume += pal.Count * capacity;
+        used += pal.Count * pal.VolumePartArea;
+        weight += pal.Count * pal.Weight;
+        netto += pal.Count * pal.NettoWeight;
+    }
+    for (unsigned i = 0; i < p->SolutionPalletCount; i++) {
+        const VoSolutionPallet& pal = p->SolutionPallets[i];
+        if (BoxesOf(p, pal) == most) continue;
+        if (pal.Count != 1) c.Fail("pallet %u: a rest pallet loaded %d times", i, pal.Count);
+        partial++;
+    }
+    if (partial > 1) c.Fail("%lld rest pallets", partial);
+    if (box.Required != produced[0])
+        c.Fail("box type: Required %d, the pallets written hold %lld", box.Required, produced[0]);
+    if (count >= 1 && produced[0] > count)
+        c.Fail("box type: the pallets hold %lld boxes for an order of %lld", produced[0], count);
+    if (count == 0 && pallets != 1) c.Fail("%lld pallets for an order without a count", pallets);
+    if (type.Required != pallets) c.Fail("pallet type: Required %d, %lld pallets", type.Required, pallets);
+    if (pallets > stock) c.Fail("%lld pallets, the pallet type has %lld", pallets, stock);
+    const long long missing = count >= 1 ? count - produced[0] : 0;
+    if (p->MissingPartCount != std::max(missing, 0LL))
+        c.Fail("MissingPartCount %d, %lld missing", p->MissingPartCount, std::max(missing, 0LL));
+    if (missing > 0 && pallets < stock)
+        c.Fail("%lld boxes missing while %lld of %lld pallets are used", missing, pallets, stock);
+    if (!c.Near(p->TotalWeight, weight)) c.Fail("TotalWeight %g, the pallets weigh %g", p->TotalWeight, weight);
+    if (!c.Near(p->TotalNettoWeight, netto))
+        c.Fail("TotalNettoWeight %g, the pallets weigh %g", p->TotalNettoWeight, netto);
+    const double usage = volume > 0 ? used / volume * 100 : 0;
+    if (!c.Near(p->VolumeUsage, usage)) c.Fail("project VolumeUsage %g, the pallets fill %g %%", p->VolumeUsage, usage);
 }
 
 }  // namespace
@@ -237,6 +321,7 @@ std::vector<std::string> CheckPalletSolution(const CurProject* project, const Pa
                 if (l > pal.LayoutNo && LayoutRangeOk(p, p->SolutionLayouts[l - 1])) CheckStanding(c, l - 1, l);
             }
         if (threeD) {
+            CheckSettled(c, pi, type.ZL, all);
             std::sort(all.begin(), all.end(),
                       [](const VoSolutionPart* a, const VoSolutionPart* b) { return a->X < b->X; });
             for (size_t i = 0; i < all.size(); i++)
@@ -255,12 +340,14 @@ std::vector<std::string> CheckPalletSolution(const CurProject* project, const Pa
             c.Fail("pallet %u: VolumeUsage %g, its boxes fill %g %%", pi, pal.VolumeUsage, usage);
         if (!c.Near(pal.Weight, weight + type.Weight))
             c.Fail("pallet %u: Weight %g, its boxes give %g", pi, pal.Weight, weight + type.Weight);
+        if (threeD && !c.Near(pal.VolumePartArea, boxVolume))
+            c.Fail("pallet %u: VolumePartArea %g, its boxes fill %g", pi, pal.VolumePartArea, boxVolume);
         if (!c.Near(pal.NettoWeight, netto + type.NettoWeight))
             c.Fail("pallet %u: NettoWeight %g, its boxes give %g", pi, pal.NettoWeight, netto + type.NettoWeight);
 
         // One box type: the pallet count and what it produces follow from
         // the boxes of one pallet.
-        if (p->PartCount == 1 && p->SolutionPalletCount == 1) {
+        if (p->PartCount == 1 && p->SolutionPalletCount == 1 && !threeD) {
             const VoPart& box = p->Parts[0];
             const long long count = std::max(box.Count, 0);
             const long long stock = type.Count >= 1 ? type.Count : VO_UNLIMITED_COUNT;
@@ -292,6 +379,7 @@ std::vector<std::string> CheckPalletSolution(const CurProject* project, const Pa
                 c.Fail("TotalWeight %g for %lld pallets of %g", p->TotalWeight, pallets, pal.Weight);
         }
     }
+    if (threeD) CheckLoadCounts(c, produced);
     for (unsigned i = 0; i < p->PartCount; i++) {
         const VoPart& box = p->Parts[i];
         if (box.Required < 0) c.Fail("box type %u: Required %d", i, box.Required);

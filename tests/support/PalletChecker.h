@@ -25,9 +25,14 @@ struct PalletCheckOptions {
 //   MaxHeight;
 // - three-dimensional pallets (OptType 14 and 15 with one box type; several
 //   box types are loaded in layers): no two boxes overlap in space, all lie
-//   between the deck (pallet ZL) and MaxHeight;
+//   between the deck (pallet ZL) and MaxHeight, and each stands on the deck
+//   or, over at least half of its base, on the tops of boxes below it; the
+//   boxes written (each record's boxes times its Count) are Required, at
+//   most Count, on full pallets and at most one rest pallet (Count 1),
+//   boxes are missing only when the pallet type's Count is used up, and the
+//   records' VolumePartArea and the project's totals follow the boxes;
 // - counts: the pallet record's VolumeUsage, Weight and NettoWeight and the
-//   project's totals agree with its boxes; with one box type the pallets are
+//   project's totals agree with its boxes; with one box type in layers the pallets are
 //   ceil(Count / boxes per pallet) (1 for Count 0) up to the pallet type's
 //   Count, Required is what they hold of the order (all boxes for Count 0),
 //   the pallet type's Required the pallets, MissingPartCount the rest, no

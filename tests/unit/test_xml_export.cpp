@@ -232,6 +232,7 @@ TEST_F(XmlExportTest, PalletWalkFollowsPalletsAndTheirLayers) {
     pal->Count = 5;
     pal->XL = 1200;
     pal->YL = 800;
+    pal->SheetHeight = 5;
     VoPart* box = AddRaw(false);
     box->No = 4;
     box->ID = 44;
@@ -241,12 +242,15 @@ TEST_F(XmlExportTest, PalletWalkFollowsPalletsAndTheirLayers) {
     box->Prio = -1;
     // Layers 0 (two boxes) and 1 (one box) and an offcut on layer 2; the
     // first pallet uses layers 1 and 2, the second layer 0: the walk must
-    // follow the pallets, not the array order.
+    // follow the pallets, not the array order. A layer's Z is where its
+    // first stacking begins on its own pallet (layers below and sheets).
+    const double heights[] = {120, 200, 50};
     for (int i = 0; i < 3; i++) {
         VoSolutionLayout* l = AddLayout();
         l->No = i;
         l->LayoutCount = 1;
         l->CutCount = 1;  // cut data belongs to cutting mode only
+        l->LayerHeight = heights[i];
     }
     p.SolutionLayouts[0].PartNo = 0;
     p.SolutionLayouts[0].PartCount = 2;
@@ -272,11 +276,11 @@ TEST_F(XmlExportTest, PalletWalkFollowsPalletsAndTheirLayers) {
               "</SolutionPallets>\n"
               "<SolutionLayouts Count='3' >\n"
               "\t<SolutionLayout No='1' BasePartNo='8' LayoutCount='1' PartNo='2' PartCount='1' Usage='0' "
-              "BasePartArea='0' PartArea='0' />\n"
+              "BasePartArea='0' PartArea='0' LayerHeight='200' Z='0' />\n"
               "\t<SolutionLayout No='2' BasePartNo='8' LayoutCount='1' PartNo='3' PartCount='1' Usage='0' "
-              "BasePartArea='0' PartArea='0' />\n"
+              "BasePartArea='0' PartArea='0' LayerHeight='50' Z='205' />\n"
               "\t<SolutionLayout No='0' BasePartNo='8' LayoutCount='1' PartNo='0' PartCount='2' Usage='0' "
-              "BasePartArea='0' PartArea='0' />\n"
+              "BasePartArea='0' PartArea='0' LayerHeight='120' Z='0' />\n"
               "</SolutionLayouts>\n"
               "<SolutionParts Count='4' >\n"
               "\t<SolutionPart No='2' LayoutNo='1' PartNo='4' ID='44' X='0' Y='0' XL='600' YL='400' />\n"
