@@ -8,3 +8,4 @@ char LogFileName[VO_TEXT_LEN];
 char TraceFileName[VO_TEXT_LEN];
 char TestDir[VO_TEXT_LEN];
 char PalTestDir[VO_TEXT_LEN];
+VoReaderFaults ReaderFaults;
