@@ -11,6 +11,7 @@
 #include "project/AsciiImport.h"
 #include "project/CExport.h"
 #include "project/StringUtil.h"
+#include "project/Texts.h"
 #include "project/Utils.h"
 #include "project/XmlImport.h"
 #include "render/TestReport.h"
@@ -44,6 +45,13 @@ static const char* OwnName(const char* arg) {
     return slash ? slash + 1 : arg;
 }
 static bool Part(const char* arg, const char* option) { return std::strstr(OwnName(arg), option) != nullptr; }
+// A part option found in a project file's own name acts as well; one note
+// says so, naming the word and the file.
+static bool PartOption(const char* arg, const char* option) {
+    if (!Part(arg, option)) return false;
+    if (IsProjectArgument(arg)) PrintFn("%s\n", LocalMessage(VoMsgOptionInName, {arg, option}).c_str());
+    return true;
+}
 
 // An optional sign and at least one digit, nothing else.
 static bool IsInteger(const char* text) {
@@ -113,17 +121,17 @@ int ParseOptions(int argc, char** argv, VoCmdLine* cmd) {
         } else if (Whole(a, "-pdf")) {
             UsePdf = true;
             VO_VERBOSE("Option: pdf export\n");
-        } else if (Part(a, "-allcut")) {
+        } else if (PartOption(a, "-allcut")) {
             BestCutMode = true;
             CmdOptMode = VO_MODE_CUT;
             CmdOptType = VO_OPT_BEST;
-        } else if (Part(a, "-bar")) {
+        } else if (PartOption(a, "-bar")) {
             BestCutMode = true;
             CmdOptMode = VO_MODE_CUT;
             CmdOptType = VO_OPT_BAR;
-        } else if (Part(a, "-de")) {
+        } else if (PartOption(a, "-de")) {
             Language = 1;
-        } else if (Part(a, "-en")) {
+        } else if (PartOption(a, "-en")) {
             Language = 2;
         } else if (Part(a, "-label")) {
             if (TakeNumber(argc, argv, &i, cmd, &LabelIndex)) std::printf("print label from part #%d\n", LabelIndex);
