@@ -21,19 +21,35 @@ static void PrintUsage() {
     PrintFn("usage: Pellom <pellom project file> \n");
     PrintFn("Project file types:\n");
     PrintFn("\t ASCII pellom project file (*.opt *.txt) \n");
-    PrintFn("\t XML pellom project file (*.xml) \n");
+    PrintFn("\t XML pellom project file (*.xml *.xmlopt) \n");
     PrintFn("\t EXCEL 97 pellom project file (*.xls) \n");
     PrintFn("\n");
     PrintFn("Options\n");
     PrintFn("-dir  read projects from directory orders (*.opt). Daemon/Server mode. \n");
     PrintFn("-html export to html \n");
+    PrintFn("-htmlpreview export a small html preview page (.pre) \n");
     PrintFn("-pdf export to pdf \n");
+    PrintFn("-xml export the xml solution file \n");
+    PrintFn("-summaryxml export the xml solution file without layout data \n");
     PrintFn("-startviewer  start pdf viewer or browser \n");
     PrintFn("-stripe use stripe algorithm 2D \n");
-    PrintFn("-bub    use branch and bound algorithm (Lintar2) 2D \n");
+    PrintFn("-bub    use branch and bound algorithm (Lintar2) 2D (also -lintar2) \n");
     PrintFn("-bar    use bar cutting algorithm 1D \n");
     PrintFn("-allcut use BUB and STRIPE, take best solution \n");
+    PrintFn("-de     German outputs (XML projects; a text project sets its own language) \n");
+    PrintFn("-en     English outputs (the same) \n");
+    PrintFn("-label N  print only labels: N 0 all parts of the layouts, else part number N \n");
+    PrintFn("-loops N  store N as the loop limit (printed; no optimizer reads it) \n");
+    PrintFn("-autoadd  add unlimited stock for parts that have none \n");
+    PrintFn("-c      write the project as test-case source (no run) \n");
+    PrintFn("-mail   start mailsolution.bat with the document and the customer e-mail \n");
+    PrintFn("-log    append the optimizer log to VoOpt.log (its lines come with -v) \n");
+    PrintFn("-v      verbose \n");
+    PrintFn("-help   this text (also --help, /?) \n");
     PrintFn("-tests  run tests \n");
+    PrintFn("-cuttests, -cut1dtests, -circletests, -paltests, -perftests  run one test series \n");
+    PrintFn("-dreskoptlabel, -dreskoptresetlabel, -dreskoptversionlabel  write a device document \n");
+    PrintFn("-allcut, -bar, -de, -en, -label and -loops also act inside a file name (my-design.opt: German) \n");
 }
 
 // Whole-argument options compare the whole text without regard to case;
