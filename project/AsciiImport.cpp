@@ -407,8 +407,10 @@ class AsciiReader {
   private:
     // One non-empty cell; false when a part was refused.
     bool Cell(const char* cell, int* column) {
-        ++lineCells_;
-        if (lineCells_ == 1) firstCell_ = cell;
+        // A cell of blanks only (a converted workbook writes its empty cells
+        // so) is read as before but never named.
+        blankCell_ = cell[std::strspn(cell, " ")] == '\0';
+        if (!blankCell_ && ++lineCells_ == 1) firstCell_ = cell;
         if (waiting_) {
             StoreSetting(*waiting_, cell);
             waiting_ = nullptr;
@@ -438,7 +440,7 @@ class AsciiReader {
             HeaderCell(cell, *column);
             return true;
         }
-        ++lineDataCells_;
+        if (!blankCell_) ++lineDataCells_;
         for (int c = 0; c < kColumnCount; ++c) {
             if (columnOf_[c] == *column) StoreColumn(static_cast<Column>(c), cell);
         }
@@ -745,6 +747,7 @@ class AsciiReader {
 
     // False when a part was refused.
     bool LineEnd() {
+        blankCell_ = false;
         if (waiting_) Warn(waiting_->word, VoMsgNoValue);
         waiting_ = nullptr;  // a keyword without a value on its line is dropped
         const bool dataLine = lineDataCells_ > 0 && !lineAssignedColumns_;
@@ -807,6 +810,7 @@ class AsciiReader {
 
     // The first warning of a line stands; a row left out replaces it.
     void Warn(const std::string& cell, VoMessageId reason, std::vector<std::string> args = {}) {
+        if (blankCell_) return;
         if (!lineWarning_) lineWarning_ = ReadWarning{line_, cell, reason, std::move(args)};
     }
     void WarnRow(const std::string& cell, VoMessageId reason, std::vector<std::string> args = {}) {
@@ -941,7 +945,8 @@ class AsciiReader {
     // What the warnings need: the line (from 1), its cells so far, and what
     // was found at fault.
     int line_ = 1;
-    int lineCells_ = 0;
+    int lineCells_ = 0;  // cells of the line that are not blank
+    bool blankCell_ = false;
     int lineDataCells_ = 0;
     std::string firstCell_;
     std::string countCell_;
