@@ -10,6 +10,7 @@ import subprocess
 import xml.etree.ElementTree as ET
 
 import clitest
+import test_server
 
 PANEL = "Panels\nCount\tXL\tYL\tZL\n1\t1000\t1000\t19\n"
 PARTS = "Parts\nCount\tXL\tYL\tZL\n2\t500\t1000\t19\n"
@@ -233,6 +234,24 @@ class ReaderWarnings(clitest.CliTest):
                 out = r.stdout.decode("latin-1")
                 self.assertEqual(r.returncode, 0, out)
                 self.assertNotRegex(out, "Warn|Note|Hinweis")
+
+
+class ServerLog(test_server.ServerBase):
+    def test_the_server_log_carries_the_warnings_and_the_refusal(self):
+        os.mkdir(self.path("orders"))
+        self.write("orders/a.opt", english("SawWidht\t4.4\n\n", PANEL, "\n", PARTS))
+        self.write("orders/b.opt", english("\nPanles\nCount\tXL\tYL\tZL\n1\t1000\t1000\t19\n\n", PARTS))
+
+        def finished():
+            return not os.path.lexists(self.path("orders/a.opt")) and not os.path.lexists(self.path("orders/b.opt"))
+
+        out = self.serve_until(finished)
+        self.assertTrue(finished(), out)
+        lines = out.splitlines()
+        self.assertIn('Warning: orders/a.opt line 2: "SawWidht": neither a settings keyword nor a section word, '
+                      'left out', lines)
+        self.assertIn('orders/b.opt: #3: Panels Quantity =0 (line 3: "Panles")', lines)
+        self.assertNotIn("\x1b", out)
 
 
 if __name__ == "__main__":
