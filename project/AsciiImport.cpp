@@ -1023,6 +1023,11 @@ int ImportAscii(CurProject* project, const char* path, bool applyMargins, bool p
         project->OptMode = VO_MODE_CUT;
         project->OptType = VO_OPT_BEST;
     }
+    // "\r\n" ends one line, so the warnings count lines as an editor does.
+    size_t kept = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) text[kept++] = text[i];
+    text.resize(kept);
     AsciiReader reader(project, applyMargins, partsOnly);
     const int result = reader.Read(text, macRoman);
     // A file without any tab holds no columns at all: one message for it.
