@@ -21,7 +21,8 @@ static void PrintUsage() {
     PrintFn("usage: Pellom <pellom project file> \n");
     PrintFn("Project file types:\n");
     PrintFn("\t ASCII pellom project file (*.opt *.txt) \n");
-    PrintFn("\t XML pellom project file (*.xml *.xmlopt) \n");
+    PrintFn("\t XML pellom project file (*.xml) \n");
+    PrintFn("\t XML pellom project file (*.xmlopt) \n");
     PrintFn("\t EXCEL 97 pellom project file (*.xls) \n");
     PrintFn("\n");
     PrintFn("Options\n");
@@ -33,7 +34,8 @@ static void PrintUsage() {
     PrintFn("-summaryxml export the xml solution file without layout data \n");
     PrintFn("-startviewer  start pdf viewer or browser \n");
     PrintFn("-stripe use stripe algorithm 2D \n");
-    PrintFn("-bub    use branch and bound algorithm (Lintar2) 2D (also -lintar2) \n");
+    PrintFn("-bub    use branch and bound algorithm (Lintar2) 2D \n");
+    PrintFn("-lintar2 the same as -bub \n");
     PrintFn("-bar    use bar cutting algorithm 1D \n");
     PrintFn("-allcut use BUB and STRIPE, take best solution \n");
     PrintFn("-de     German outputs (XML projects; a text project sets its own language) \n");
