@@ -29,4 +29,5 @@ void ResetGlobals() {
     LogFileName[0] = TraceFileName[0] = TestDir[0] = PalTestDir[0] = OutputName[0] = 0;
     CaseObserver = nullptr;
     TestResultRowCount = 0;
+    ReaderFaults = VoReaderFaults{};
 }

@@ -11,6 +11,7 @@
 #include "project/AsciiImport.h"
 #include "project/CExport.h"
 #include "project/StringUtil.h"
+#include "project/Texts.h"
 #include "project/Utils.h"
 #include "project/XmlImport.h"
 #include "render/TestReport.h"
@@ -20,18 +21,36 @@ static void PrintUsage() {
     PrintFn("Project file types:\n");
     PrintFn("\t ASCII pellom project file (*.opt *.txt) \n");
     PrintFn("\t XML pellom project file (*.xml) \n");
+    PrintFn("\t XML pellom project file (*.xmlopt) \n");
     PrintFn("\t EXCEL 97 pellom project file (*.xls) \n");
     PrintFn("\n");
     PrintFn("Options\n");
     PrintFn("-dir  read projects from directory orders (*.opt). Daemon/Server mode. \n");
     PrintFn("-html export to html \n");
+    PrintFn("-htmlpreview export a small html preview page (.pre) \n");
     PrintFn("-pdf export to pdf \n");
+    PrintFn("-xml export the xml solution file \n");
+    PrintFn("-summaryxml export the xml solution file without layout data \n");
     PrintFn("-startviewer  start pdf viewer or browser \n");
     PrintFn("-stripe use stripe algorithm 2D \n");
     PrintFn("-bub    use branch and bound algorithm (Lintar2) 2D \n");
+    PrintFn("-lintar2 the same as -bub \n");
     PrintFn("-bar    use bar cutting algorithm 1D \n");
     PrintFn("-allcut use BUB and STRIPE, take best solution \n");
+    PrintFn("-de     German outputs (XML projects; a text project sets its own language) \n");
+    PrintFn("-en     English outputs (the same) \n");
+    PrintFn("-label N  print only labels: N 0 all parts of the layouts, else part number N \n");
+    PrintFn("-loops N  store N as the loop limit (printed; no optimizer reads it) \n");
+    PrintFn("-autoadd  add unlimited stock for parts that have none \n");
+    PrintFn("-c      write the project as test-case source (no run) \n");
+    PrintFn("-mail   start mailsolution.bat with the document and the customer e-mail \n");
+    PrintFn("-log    append the optimizer log to VoOpt.log (its lines come with -v) \n");
+    PrintFn("-v      verbose \n");
+    PrintFn("-help   this text (also --help, /?) \n");
     PrintFn("-tests  run tests \n");
+    PrintFn("-cuttests, -cut1dtests, -circletests, -paltests, -perftests  run one test series \n");
+    PrintFn("-dreskoptlabel, -dreskoptresetlabel, -dreskoptversionlabel  write a device document \n");
+    PrintFn("-allcut, -bar, -de, -en, -label and -loops also act inside a file name (my-design.opt: German) \n");
 }
 
 // Whole-argument options compare the whole text without regard to case;
@@ -43,6 +62,13 @@ static const char* OwnName(const char* arg) {
     return slash ? slash + 1 : arg;
 }
 static bool Part(const char* arg, const char* option) { return std::strstr(OwnName(arg), option) != nullptr; }
+// A part option found in a project file's own name acts as well; one note
+// says so, naming the word and the file.
+static bool PartOption(const char* arg, const char* option) {
+    if (!Part(arg, option)) return false;
+    if (IsProjectArgument(arg)) PrintFn("%s\n", LocalMessage(VoMsgOptionInName, {arg, option}).c_str());
+    return true;
+}
 
 // An optional sign and at least one digit, nothing else.
 static bool IsInteger(const char* text) {
@@ -132,17 +158,17 @@ int ParseOptions(int argc, char** argv, VoCmdLine* cmd, const VoTestSeries* test
         } else if (Whole(a, "-pdf")) {
             UsePdf = true;
             VO_VERBOSE("Option: pdf export\n");
-        } else if (Part(a, "-allcut")) {
+        } else if (PartOption(a, "-allcut")) {
             BestCutMode = true;
             CmdOptMode = VO_MODE_CUT;
             CmdOptType = VO_OPT_BEST;
-        } else if (Part(a, "-bar")) {
+        } else if (PartOption(a, "-bar")) {
             BestCutMode = true;
             CmdOptMode = VO_MODE_CUT;
             CmdOptType = VO_OPT_BAR;
-        } else if (Part(a, "-de")) {
+        } else if (PartOption(a, "-de")) {
             Language = 1;
-        } else if (Part(a, "-en")) {
+        } else if (PartOption(a, "-en")) {
             Language = 2;
         } else if (Part(a, "-label")) {
             if (TakeNumber(argc, argv, &i, cmd, &LabelIndex)) std::printf("print label from part #%d\n", LabelIndex);

@@ -10,6 +10,7 @@
 #include "pallet/PalletLoading.h"
 #include "platform/OutputFile.h"
 #include "platform/Platform.h"
+#include "project/StatusText.h"
 #include "project/Utils.h"
 #include "project/XmlExport.h"
 #include "render/RenderOutputs.h"
@@ -104,6 +105,8 @@ int RunProject(CurProject* project) {
 
     if (!ValidateProject(project)) {
         PrintFn("Invalid input data in project: status=%d\n", project->Status);
+        const std::string why = RefusalLine(project);
+        if (!why.empty()) PrintFn("%s\n", why.c_str());
         WriteSolution(project);
         return 0;
     }

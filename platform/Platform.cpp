@@ -132,7 +132,11 @@ int PlatformCaseCompareN(const char* a, const char* b, size_t n) {
     return n == 0 ? strcasecmp(a, b) : strncasecmp(a, b, n);
 }
 
+// Colour escapes only on a terminal: a redirected log holds plain text.
+static bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+
 void PlatformSetConsoleColor(int attributes) {
+    if (!StdoutIsTerminal()) return;
     // Console attribute bits: 1 blue, 2 green, 4 red, 8 intensity.
     static const int ansi[8] = {30, 34, 32, 36, 31, 35, 33, 37};
     int colour = ansi[attributes & 7];
@@ -140,7 +144,9 @@ void PlatformSetConsoleColor(int attributes) {
     std::printf("\x1b[%dm", colour);
 }
 
-void PlatformResetConsoleColor() { std::printf("\x1b[0m"); }
+void PlatformResetConsoleColor() {
+    if (StdoutIsTerminal()) std::printf("\x1b[0m");
+}
 
 const char* PlatformTempDir() {
     static char dir[256];

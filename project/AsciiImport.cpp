@@ -3,15 +3,19 @@
 #include "project/AsciiImport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Platform.h"
 #include "project/Encoding.h"
+#include "project/NumberFormat.h"
 #include "project/RunState.h"
 #include "project/StringUtil.h"
+#include "project/Texts.h"
 #include "project/Utils.h"
 
 namespace {
@@ -333,6 +337,36 @@ void CopyTableText(char* field, size_t size, const char* cell) {
     TrimEnd(field);
 }
 
+// Words the writer puts on lines of their own before the sections: its
+// first line, and the headings of the customer, project and settings blocks.
+bool IsBlockWord(const char* cell) {
+    for (const char* w : {"Kunde", "Customer", "Projekt", "Project", "Einstellungen", "Settings"})
+        if (IsWord(cell, w)) return true;
+    return false;
+}
+
+// A whole number as ParseInt reads it: blanks, a sign, then a digit.
+bool HasLeadingInteger(const char* cell) {
+    while (*cell == ' ') ++cell;
+    if (*cell == '+' || *cell == '-') ++cell;
+    return *cell >= '0' && *cell <= '9';
+}
+
+// The text before the first blank, when the cell has one.
+std::string FirstWord(const char* cell) {
+    while (*cell == ' ') ++cell;
+    const char* blank = std::strchr(cell, ' ');
+    return blank ? std::string(cell, blank) : std::string();
+}
+
+// One line the reader leaves out or only partly reads.
+struct ReadWarning {
+    int line;
+    std::string cell;
+    VoMessageId reason;
+    std::vector<std::string> args;
+};
+
 class AsciiReader {
   public:
     AsciiReader(CurProject* project, bool applyMargins, bool partsOnly)
@@ -373,6 +407,10 @@ class AsciiReader {
   private:
     // One non-empty cell; false when a part was refused.
     bool Cell(const char* cell, int* column) {
+        // A cell of blanks only (a converted workbook writes its empty cells
+        // so) is read as before but never named.
+        blankCell_ = cell[std::strspn(cell, " ")] == '\0';
+        if (!blankCell_ && ++lineCells_ == 1) firstCell_ = cell;
         if (waiting_) {
             StoreSetting(*waiting_, cell);
             waiting_ = nullptr;
@@ -391,6 +429,10 @@ class AsciiReader {
                 inCustomerBlock_ = true;
             } else if (IsWord(cell, "Projekt") || IsWord(cell, "Project")) {
                 inCustomerBlock_ = false;
+            } else if (!IsBlockWord(cell) && !(line_ == 1 && IsWord(cell, "Pellom"))) {
+                const std::string head = FirstWord(cell);
+                const bool blankSeparated = !head.empty() && FindSetting(head.c_str(), inCustomerBlock_) != nullptr;
+                Warn(cell, blankSeparated ? VoMsgBlankNotTab : VoMsgNotAKeyword);
             }
             return true;
         }
@@ -398,6 +440,7 @@ class AsciiReader {
             HeaderCell(cell, *column);
             return true;
         }
+        if (!blankCell_) ++lineDataCells_;
         for (int c = 0; c < kColumnCount; ++c) {
             if (columnOf_[c] == *column) StoreColumn(static_cast<Column>(c), cell);
         }
@@ -427,6 +470,7 @@ class AsciiReader {
         }
         section_ = section;
         std::fill(std::begin(columnOf_), std::end(columnOf_), 0);
+        for (std::string& w : columnWord_) w.clear();
         headerComplete_ = false;
         discColumn_ = false;
         inCustomerBlock_ = false;
@@ -435,13 +479,21 @@ class AsciiReader {
 
     void HeaderCell(const char* cell, int column) {
         const ColumnKeyword* k = FindColumn(cell);
-        if (!k) return;
+        if (!k) {
+            // A leading number column is the order line's number.
+            if (!(column == 1 && (IsWord(cell, "Nr") || IsWord(cell, "No")))) {
+                Warn(cell, VoMsgNotAColumn);
+                NoteTableFault(cell);
+            }
+            return;
+        }
         int target = k->column;
         // "Dicke" after an edge column on the same line is that edge's thickness.
         if (target == kColZL && IsWord(cell, "Dicke") && lastEdgeOnLine_ >= 0) target = lastEdgeOnLine_;
         const int thickness = EdgeThicknessColumn(k->column);
         if (thickness >= 0) lastEdgeOnLine_ = thickness;
         columnOf_[target] = column;
+        columnWord_[target] = cell;
         lineAssignedColumns_ = true;
         if (UseVerbose) std::printf("set col '%s' [%d]\n", cell, column);
         if (IsDiscColumn(k->column)) {
@@ -457,6 +509,7 @@ class AsciiReader {
 
     void StoreColumn(Column column, const char* cell) {
         VoPart& p = part_;
+        const auto ParseNumber = [&](const char* text) { return Number(text, columnWord_[column]); };
         switch (column) {
             case kColXL:
                 p.XL = ParseNumber(cell);
@@ -469,6 +522,7 @@ class AsciiReader {
                 break;
             case kColCount:
                 p.Count = ParseInt(cell);
+                countCell_ = cell;
                 break;
             case kColMarginXL:
                 p.MarginXL = ParseNumber(cell);
@@ -560,8 +614,9 @@ class AsciiReader {
     void StoreSetting(const SettingKeyword& k, const char* cell) {
         VoSettings& s = project_->Settings;
         VoLabelSettings& l = project_->LabelSettings;
-        const double number = k.type == kNumber ? ParseNumber(cell) : 0.0;
+        const double number = k.type == kNumber ? Number(cell, k.word) : 0.0;
         const int integer = k.type == kInt ? ParseInt(cell) : 0;
+        if (k.type == kInt && !HasLeadingInteger(cell)) Warn(cell, VoMsgNotAWholeNumber, {k.word});
         switch (k.target) {
             case kSawWidth:
                 s.SawLimits.SawWidth = number;
@@ -676,8 +731,11 @@ class AsciiReader {
                 VO_COPY(l.LabelName, cell);
                 break;
             case kXlsImportFile:
-                macRoman_ = false;
-                break;  // a workbook's text is not MacRoman
+                macRoman_ = false;  // a workbook's text is not MacRoman
+                // Its rows are named by the workbook and their row there;
+                // its numbers read as they always have.
+                workbook_ = cell;
+                break;
             case kCustomerName:
                 VO_COPY(project_->Customer.LastName, cell);
                 break;
@@ -689,7 +747,10 @@ class AsciiReader {
 
     // False when a part was refused.
     bool LineEnd() {
+        blankCell_ = false;
+        if (waiting_) Warn(waiting_->word, VoMsgNoValue);
         waiting_ = nullptr;  // a keyword without a value on its line is dropped
+        const bool dataLine = lineDataCells_ > 0 && !lineAssignedColumns_;
         if (lineAssignedColumns_) headerComplete_ = true;
         lineAssignedColumns_ = false;
         lastEdgeOnLine_ = -1;
@@ -700,7 +761,12 @@ class AsciiReader {
         if (!turnCellSeen_[1] && columnOf_[kColTurnableX] != 0) p.TurnableX = 1;
         if (!turnCellSeen_[2] && columnOf_[kColTurnableY] != 0) p.TurnableY = 1;
         turnCellSeen_[0] = turnCellSeen_[1] = turnCellSeen_[2] = false;
-        if (p.XL > 0 || p.YL > 0) {
+        if ((p.XL > 0 || p.YL > 0) && p.Count < 0) {
+            // Never read as unlimited: the row is left out.
+            WarnRow(countCell_, VoMsgNegativeCount, {std::to_string(p.Count)});
+        } else if (p.XL > 0 || p.YL > 0) {
+            if (section_ == kParts && project_->OptMode == VO_MODE_CUT && p.Count == 0)
+                WarnRow(countCell_.empty() ? "0" : countCell_, VoMsgZeroCountPart);
             // The entry's number is its row in the section, from 1: the
             // order line the shop sees in every output.
             p.No = ++rowNo_;
@@ -709,13 +775,129 @@ class AsciiReader {
             if (p.MarginXL != 0 || p.MarginYL != 0) project_->Settings.MarginsGiven = 1;
             if (section_ == kParts) {
                 if (discColumn_) p.Kind = VO_KIND_DISC;
+                const unsigned before = project_->PartCount;
                 stored = AddPart(project_, &p, applyMargins_);
+                if (project_->PartCount > before) partLines_.push_back({before, line_, countCell_});
             } else {
                 AddBasePart(project_, &p, applyMargins_);
             }
+        } else if (dataLine) {
+            WarnRow(firstCell_, VoMsgRowNoSize);
         }
         part_ = VoPart{};
+        EndWarningLine();
         return stored;
+    }
+
+    // The value of a number cell; a cell without digits, and one whose
+    // separator may be meant for thousands, are named.
+    double Number(const char* cell, const std::string& keyword) {
+        VoNumberRead read;
+        const double value = ParseNumberRead(cell, workbook_.empty(), &read);
+        if (!read.digits) {
+            Warn(cell, VoMsgNotANumber, {keyword});
+        } else if (read.ambiguous && workbook_.empty()) {
+            std::string whole;
+            for (const char* c = cell; *c; ++c)
+                if (*c != '.' && *c != ',') whole += *c;
+            char asRead[40], asThousands[40];
+            FormatNumberG(asRead, sizeof asRead, value);
+            FormatNumberG(asThousands, sizeof asThousands, ParseNumberRead(whole.c_str(), true, nullptr));
+            Warn(cell, VoMsgAmbiguousNumber, {asRead, asThousands});
+        }
+        return value;
+    }
+
+    // The first warning of a line stands; a row left out replaces it.
+    void Warn(const std::string& cell, VoMessageId reason, std::vector<std::string> args = {}) {
+        if (blankCell_) return;
+        if (!lineWarning_) lineWarning_ = ReadWarning{line_, cell, reason, std::move(args)};
+    }
+    void WarnRow(const std::string& cell, VoMessageId reason, std::vector<std::string> args = {}) {
+        lineWarning_ = ReadWarning{line_, cell, reason, std::move(args)};
+        NoteTableFault(cell);
+    }
+    // The first row or header cell at fault of the stock and of the parts.
+    void NoteTableFault(const std::string& cell) {
+        Fault& f = section_ == kParts ? partsFault_ : stockFault_;
+        if (f.line == 0) f = Fault{line_, cell};
+    }
+
+    void EndWarningLine() {
+        if (lineWarning_) {
+            // A word alone on its line before the sections may be a misspelt section word.
+            if (lineWarning_->reason == VoMsgNotAKeyword && lineCells_ == 1 && loneWord_.line == 0)
+                loneWord_ = Fault{line_, lineWarning_->cell};
+            warnings_.push_back(std::move(*lineWarning_));
+            lineWarning_.reset();
+        }
+        ++line_;
+        lineCells_ = lineDataCells_ = 0;
+        firstCell_.clear();
+        countCell_.clear();
+    }
+
+  public:
+    // Prints the warnings (in the language the file chose) and notes where
+    // the stock and the parts went wrong; with noTab one message stands for all.
+    void Report(const char* path, bool noTab) {
+        const CurProject* p = project_;
+        // Boxes of count 0 among several box types are loaded nowhere.
+        if (p->OptMode == VO_MODE_PALLET && p->PartCount > 1) {
+            for (const PartLine& pl : partLines_)
+                if (pl.index < p->PartCount && p->Parts[pl.index].Count == 0)
+                    warnings_.push_back(
+                        {pl.line, pl.countCell.empty() ? "0" : pl.countCell, VoMsgZeroCountMixedBox, {}});
+            std::stable_sort(warnings_.begin(), warnings_.end(),
+                             [](const ReadWarning& a, const ReadWarning& b) { return a.line < b.line; });
+        }
+        ReaderFaults.File = p->FileName;
+        ReaderFaults.Stock = Where(stockFault_);
+        ReaderFaults.Parts = Where(partsFault_);
+        ReaderFaults.LoneWord = Where(loneWord_);
+        if (noTab) {
+            PrintFn("%s\n", LocalMessage(VoMsgNoTab, {path}).c_str());
+            return;
+        }
+        for (const ReadWarning& w : warnings_) {
+            std::vector<std::string> args = w.args;
+            std::string why;
+            switch (args.size()) {
+                case 0:
+                    why = LocalMessage(w.reason, {});
+                    break;
+                case 1:
+                    why = LocalMessage(w.reason, {args[0]});
+                    break;
+                default:
+                    why = LocalMessage(w.reason, {args[0], args[1]});
+                    break;
+            }
+            const std::string cell = EscapeControls(w.cell.c_str());
+            if (!workbook_.empty() && w.line > 1)
+                PrintFn("%s\n",
+                        LocalMessage(VoMsgWarningRow, {workbook_, std::to_string(w.line - 1), cell, why}).c_str());
+            else
+                PrintFn("%s\n", LocalMessage(VoMsgWarningLine, {path, std::to_string(w.line), cell, why}).c_str());
+        }
+    }
+
+  private:
+    struct Fault {
+        int line = 0;
+        std::string cell;
+    };
+    struct PartLine {
+        unsigned index;
+        int line;
+        std::string countCell;
+    };
+
+    std::string Where(const Fault& f) const {
+        if (f.line == 0) return std::string();
+        const std::string cell = EscapeControls(f.cell.c_str());
+        if (!workbook_.empty() && f.line > 1) return LocalMessage(VoMsgAtRow, {std::to_string(f.line - 1), cell});
+        return LocalMessage(VoMsgAtLine, {std::to_string(f.line), cell});
     }
 
     void FinishProject() {
@@ -752,6 +934,7 @@ class AsciiReader {
     const SettingKeyword* waiting_ = nullptr;
     bool inCustomerBlock_ = false;
     int columnOf_[kColumnCount] = {};
+    std::string columnWord_[kColumnCount];  // the header cell of each column
     bool headerComplete_ = false;
     bool lineAssignedColumns_ = false;
     int lastEdgeOnLine_ = -1;
@@ -759,6 +942,19 @@ class AsciiReader {
     int rowNo_ = 0;              // data rows of the current section so far
     bool turnCellSeen_[3] = {};  // Turnable, TurnableX, TurnableY cells of this row
     VoPart part_{};
+    // What the warnings need: the line (from 1), its cells so far, and what
+    // was found at fault.
+    int line_ = 1;
+    int lineCells_ = 0;  // cells of the line that are not blank
+    bool blankCell_ = false;
+    int lineDataCells_ = 0;
+    std::string firstCell_;
+    std::string countCell_;
+    std::optional<ReadWarning> lineWarning_;
+    std::vector<ReadWarning> warnings_;
+    std::vector<PartLine> partLines_;
+    Fault stockFault_, partsFault_, loneWord_;
+    std::string workbook_;  // the workbook a converted file came from
     // Values applied at the end of the file.
     std::string language_;
     std::string outputDir_;
@@ -768,16 +964,26 @@ class AsciiReader {
     int paper_ = -1;
 };
 
-bool ReadWholeFile(const char* path, std::string* text) {
+// False with the system's reason in *why when the file cannot be read.
+bool ReadWholeFile(const char* path, std::string* text, std::string* why) {
     // Only regular files: opening a directory "succeeds" here, and opening a
     // named pipe would wait for a writer, stopping the server loop for good.
-    if (!PlatformIsRegularFile(path)) return false;
+    if (!PlatformIsRegularFile(path)) {
+        *why = !PlatformFileExists(path)   ? std::strerror(ENOENT)
+               : PlatformIsDirectory(path) ? std::strerror(EISDIR)
+                                           : "not a regular file";
+        return false;
+    }
     FILE* f = std::fopen(path, "r");
-    if (!f) return false;
+    if (!f) {
+        *why = std::strerror(errno);
+        return false;
+    }
     char buffer[65536];
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text->append(buffer, n);
     const bool ok = !std::ferror(f);
+    if (!ok) *why = std::strerror(errno);
     std::fclose(f);
     return ok;
 }
@@ -799,8 +1005,12 @@ int ImportAscii(CurProject* project, const char* path, bool applyMargins, bool p
         PrintFn("Path too long (at most %d characters): %s\n", VO_TEXT_LEN - 1, path);
         return 1;
     }
-    std::string text;
-    if (!ReadWholeFile(path, &text)) return 1;
+    ReaderFaults = VoReaderFaults{};
+    std::string text, why;
+    if (!ReadWholeFile(path, &text, &why)) {
+        PrintFn("%s: %s\n", path, why.c_str());
+        return 1;
+    }
     // A file in UTF-8 is converted to the internal ISO-8859-1; only other
     // files are looked at for MacRoman bytes.
     bool macRoman = false;
@@ -813,8 +1023,17 @@ int ImportAscii(CurProject* project, const char* path, bool applyMargins, bool p
         project->OptMode = VO_MODE_CUT;
         project->OptType = VO_OPT_BEST;
     }
+    // "\r\n" ends one line, so the warnings count lines as an editor does.
+    size_t kept = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) text[kept++] = text[i];
+    text.resize(kept);
     AsciiReader reader(project, applyMargins, partsOnly);
-    return reader.Read(text, macRoman);
+    const int result = reader.Read(text, macRoman);
+    // A file without any tab holds no columns at all: one message for it.
+    const bool noTab = text.find('\t') == std::string::npos && text.find_first_not_of(" \r\n") != std::string::npos;
+    reader.Report(path, noTab);
+    return result;
 }
 
 bool ImportAsciiFile(CurProject* project, const char* path) {

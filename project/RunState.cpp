@@ -9,3 +9,4 @@ char TraceFileName[VO_TEXT_LEN];
 char TestDir[VO_TEXT_LEN];
 char PalTestDir[VO_TEXT_LEN];
 TestCaseObserver CaseObserver = nullptr;
+VoReaderFaults ReaderFaults;

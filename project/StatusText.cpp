@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "project/RunState.h"
 #include "project/Texts.h"
 
 bool GetStatusText(const CurProject* project, char* buffer) {
@@ -50,4 +51,47 @@ bool GetStatusText(const CurProject* project, char* buffer) {
         std::snprintf(buffer, VO_TEXT_LEN, "#%d: %s %s =0", status, LocalPlainText(item), LocalPlainText(text));
     }
     return true;
+}
+
+// The first entry whose length (or width) is not positive: the one the
+// validation stopped at, since it tests the entries in order.
+static int FirstNotPositive(const VoPart* entries, unsigned count, bool width) {
+    for (unsigned i = 0; entries != nullptr && i < count; ++i)
+        if (!((width ? entries[i].YL : entries[i].XL) > 0)) return EntryNumber(entries, count, i);
+    return 0;
+}
+
+std::string RefusalLine(const CurProject* project) {
+    char text[VO_TEXT_LEN] = "";
+    if (!GetStatusText(project, text)) return std::string();
+    std::string line = std::string(project->FileName) + ": " + text;
+    std::string where;
+    // The reader's notes only for the file they were made on.
+    const VoReaderFaults none;
+    const VoReaderFaults& faults = ReaderFaults.File == project->FileName ? ReaderFaults : none;
+    int number = 0;
+    VoTextId item = VoTxtParts;
+    switch (project->Status) {
+        case VO_OPT_NO_PARTS:
+            where = !faults.Parts.empty() ? faults.Parts : faults.LoneWord;
+            break;
+        case VO_OPT_NO_BASEPARTS:
+            where = !faults.Stock.empty() ? faults.Stock : faults.LoneWord;
+            break;
+        case VO_OPT_BASEPART_LENGTH:
+        case VO_OPT_BASEPART_WIDTH:
+            item = VoTxtPanels;
+            number =
+                FirstNotPositive(project->BaseParts, project->BasePartCount, project->Status == VO_OPT_BASEPART_WIDTH);
+            break;
+        case VO_OPT_PART_LENGTH:
+        case VO_OPT_PART_WIDTH:
+            number = FirstNotPositive(project->Parts, project->PartCount, project->Status == VO_OPT_PART_WIDTH);
+            break;
+        default:
+            break;
+    }
+    if (number > 0) where = std::string(LocalPlainText(item)) + " #" + std::to_string(number);
+    if (!where.empty()) line += " (" + where + ")";
+    return line;
 }

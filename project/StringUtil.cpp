@@ -177,15 +177,64 @@ const char* ParseLongCell(const char* text, const char* sep, long* out) {
     return rest;
 }
 
-double ParseNumber(const char* text, double* out) {
+// Where the number of a cell lies and which of its separators is the
+// decimal one, found before reading it: the cell is read as far as the
+// number rule reads it.
+struct NumberShape {
+    const char* decimalSeparator = nullptr;  // nullptr: the first separator met
+    bool bothKinds = false;
+    bool ambiguous = false;
+    bool digits = false;
+};
+
+static NumberShape MeasureNumber(const char* text) {
+    NumberShape shape;
+    const char* lastSeparator = nullptr;
+    bool sawDot = false, sawComma = false, inExponent = false;
+    int separators = 0, before = 0, after = 0;
+    char firstDigit = 0;
+    for (const char* p = text; *p; ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9') {
+            if (!inExponent) {
+                if (separators == 0) {
+                    if (before++ == 0) firstDigit = c;
+                } else {
+                    ++after;
+                }
+            }
+            shape.digits = true;
+        } else if ((c == '.' || c == ',') && !inExponent) {
+            (c == '.' ? sawDot : sawComma) = true;
+            lastSeparator = p;
+            ++separators;
+        } else if (c == '-' || c == '+' || c == '.' || c == ',') {
+            // signs, and separators in the exponent, change nothing here
+        } else if (c == 'e' && !inExponent) {
+            inExponent = true;
+        } else if (shape.digits) {
+            break;
+        }
+    }
+    shape.bothKinds = sawDot && sawComma;
+    if (shape.bothKinds) shape.decimalSeparator = lastSeparator;
+    // "1.200" or "2,800": a thousands group or three decimals.
+    shape.ambiguous = separators == 1 && !inExponent && before >= 1 && before <= 3 && firstDigit != '0' && after == 3;
+    return shape;
+}
+
+double ParseNumberRead(const char* text, bool bothSeparators, VoNumberRead* read) {
     // The digits are collected and converted at once (correctly rounded);
     // the exponent is held to +-400 so no input overflows or takes long.
     constexpr int kMaxExponent = 400;
+    if (text == nullptr) text = "";
+    const NumberShape shape = MeasureNumber(text);
+    const char* decimalSeparator = bothSeparators && shape.bothKinds ? shape.decimalSeparator : nullptr;
     std::string digits;  // significant digits of the mantissa
     bool sawDigit = false, negative = false, decimals = false, inExponent = false, exponentNegative = false;
     long decimalCount = 0;
     int exponent = 0;
-    for (const char* p = text ? text : ""; *p; ++p) {
+    for (const char* p = text; *p; ++p) {
         const char c = *p;
         if (c >= '0' && c <= '9') {
             if (inExponent) {
@@ -196,7 +245,9 @@ double ParseNumber(const char* text, double* out) {
             }
             sawDigit = true;
         } else if (c == '.' || c == ',') {
-            decimals = true;
+            // With both kinds in the number only the last separator is the
+            // decimal one; the others group thousands.
+            if (decimalSeparator == nullptr || p == decimalSeparator) decimals = true;
         } else if (c == '-') {
             (inExponent ? exponentNegative : negative) = true;
         } else if (c == '+') {
@@ -219,6 +270,15 @@ double ParseNumber(const char* text, double* out) {
         if (negative) value = -value;
         if (value == 0.0) value = 0.0;  // no negative zero
     }
+    if (read) {
+        read->digits = shape.digits;
+        read->ambiguous = shape.ambiguous;
+    }
+    return value;
+}
+
+double ParseNumber(const char* text, double* out) {
+    const double value = ParseNumberRead(text, true, nullptr);
     if (out) *out = value;
     return value;
 }

@@ -53,7 +53,19 @@ int ParseInt(const char* text);
 // exponent; other characters end the number once a digit was met. Answers
 // the value (0 for a text without digits or a result that is not finite)
 // and also stores it in *out when out is given.
+// A number holding both "." and "," takes the last of them as the decimal
+// separator and the others as thousands separators ("1.200,5" and
+// "1,200.5" are 1200.5).
 double ParseNumber(const char* text, double* out = nullptr);
+// What the number rule met in a cell besides the value.
+struct VoNumberRead {
+    bool digits = false;     // the cell holds a digit
+    bool ambiguous = false;  // one separator after 1 to 3 digits (no leading 0) and
+                             // before exactly 3: "1.200" may be meant as 1200
+};
+// ParseNumber, telling what it met; with bothSeparators false a number with
+// both separators reads as before (the first separator starts the decimals).
+double ParseNumberRead(const char* text, bool bothSeparators, VoNumberRead* read);
 
 // A new text (malloc) of the first n characters of text, or nullptr.
 char* CopyPrefix(const char* text, int n);

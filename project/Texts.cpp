@@ -311,6 +311,36 @@ VoText VoTextTable[VoTxtCount] = {
     {"Datentransfer Box", "Upload to box", nullptr, nullptr},
 };
 
+VoText VoMessageTable[VoMsgCount] = {
+    {"Warnung: %s Zeile %s: \"%s\": %s", "Warning: %s line %s: \"%s\": %s", nullptr, nullptr},
+    {"Warnung: %s Tabellenzeile %s: \"%s\": %s", "Warning: %s row %s: \"%s\": %s", nullptr, nullptr},
+    {"Warnung: %s Element %s Nr. %s: %s", "Warning: %s element %s %s: %s", nullptr, nullptr},
+    {"weder Einstellung noch Abschnitt, ausgelassen", "neither a settings keyword nor a section word, left out",
+     nullptr, nullptr},
+    {"Leerzeichen statt Tabulator nach dem Schl&uuml;sselwort, Einstellung ausgelassen",
+     "a blank instead of a tab after the keyword, setting left out", nullptr, nullptr},
+    {"kein Wert in der n&auml;chsten Zelle, Einstellung ausgelassen", "no value in the next cell, setting left out",
+     nullptr, nullptr},
+    {"keine Zahl f&uuml;r %s, als 0 gelesen", "not a number for %s, read as 0", nullptr, nullptr},
+    {"keine ganze Zahl f&uuml;r %s, als 0 gelesen", "not a whole number for %s, read as 0", nullptr, nullptr},
+    {"kein Spaltenwort, Spalte ausgelassen", "no column keyword, column left out", nullptr, nullptr},
+    {"weder L&auml;nge noch Breite positiv, Zeile ausgelassen",
+     "neither a positive length nor a positive width, row left out", nullptr, nullptr},
+    {"Anzahl %s unter 0, ausgelassen", "count %s below 0, left out", nullptr, nullptr},
+    {"Anzahl 0, Teil ausgelassen", "count 0, part left out", nullptr, nullptr},
+    {"Anzahl 0 bei mehreren Kartonsorten, wird nirgends geladen", "count 0 among several box types, loaded nowhere",
+     nullptr, nullptr},
+    {"gelesen als %s; drei Ziffern nach dem Trennzeichen, als Tausender w&auml;re es %s",
+     "read as %s; three digits after the separator, as thousands it would be %s", nullptr, nullptr},
+    {"Warnung: %s enth&auml;lt keinen Tabulator: die Spalten m&uuml;ssen durch Tabulatoren getrennt sein",
+     "Warning: %s holds no tab: the columns must be separated by tabs", nullptr, nullptr},
+    {"Hinweis: der Dateiname %s enth&auml;lt das Optionswort %s und wirkt wie diese Option",
+     "Note: the file name %s holds the option word %s and acts as that option", nullptr, nullptr},
+    {"Zeile %s: \"%s\"", "line %s: \"%s\"", nullptr, nullptr},
+    {"Tabellenzeile %s: \"%s\"", "row %s: \"%s\"", nullptr, nullptr},
+    {"%s: Zeile %s, Spalte %s: %s", "%s: row %s, column %s: %s", nullptr, nullptr},
+};
+
 static bool ValidEntry(VoTextId entry) { return entry >= 0 && entry < VoTxtCount; }
 
 const char* GermanText(VoTextId entry) { return ValidEntry(entry) ? VoTextTable[entry].German : ""; }
@@ -319,9 +349,8 @@ const char* EnglishText(VoTextId entry) { return ValidEntry(entry) ? VoTextTable
 
 const char* LocalText(VoTextId entry) { return Language == 1 ? GermanText(entry) : EnglishText(entry); }
 
-const char* LocalPlainText(VoTextId entry) {
-    if (!ValidEntry(entry)) return "";
-    VoText& text = VoTextTable[entry];
+// The decoded copy of one entry in the current language, made once.
+static const char* PlainCopy(VoText& text) {
     const bool german = Language == 1;
     char*& plain = german ? text.PlainGerman : text.PlainEnglish;
     if (!plain) {
@@ -332,4 +361,24 @@ const char* LocalPlainText(VoTextId entry) {
         HtmlEntitiesToText(plain);
     }
     return plain;
+}
+
+const char* LocalPlainText(VoTextId entry) { return ValidEntry(entry) ? PlainCopy(VoTextTable[entry]) : ""; }
+
+const char* LocalPlainMessage(VoMessageId entry) {
+    return entry >= 0 && entry < VoMsgCount ? PlainCopy(VoMessageTable[entry]) : "";
+}
+
+std::string LocalMessage(VoMessageId entry, std::initializer_list<std::string> args) {
+    std::string out;
+    auto next = args.begin();
+    for (const char* p = LocalPlainMessage(entry); *p; ++p) {
+        if (p[0] == '%' && p[1] == 's') {
+            if (next != args.end()) out += *next++;
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
 }

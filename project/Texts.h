@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
+#include <string>
 
 constexpr int VO_TEXT_ENTRY_LEN = 155;
 
@@ -335,3 +337,37 @@ const char* LocalText(VoTextId entry);
 // The decoded text in the current Language (ISO-8859-1, "<br>" as a line
 // feed), made once per entry and language and kept.
 const char* LocalPlainText(VoTextId entry);
+
+// Messages of the readers on the console, in German and English like the
+// table above (kept apart from it: the documents' table is fixed). Each
+// "%s" is filled by its user, in order.
+enum VoMessageId : int {
+    VoMsgWarningLine,     // file, line number, cell, why
+    VoMsgWarningRow,      // workbook, row number, cell, why
+    VoMsgWarningElement,  // file, element name, its position, why
+    VoMsgNotAKeyword,
+    VoMsgBlankNotTab,
+    VoMsgNoValue,
+    VoMsgNotANumber,       // keyword
+    VoMsgNotAWholeNumber,  // keyword
+    VoMsgNotAColumn,
+    VoMsgRowNoSize,
+    VoMsgNegativeCount,  // count
+    VoMsgZeroCountPart,
+    VoMsgZeroCountMixedBox,
+    VoMsgAmbiguousNumber,  // value read, the value as thousands
+    VoMsgNoTab,            // file
+    VoMsgOptionInName,     // file, option word
+    VoMsgAtLine,           // line number, cell
+    VoMsgAtRow,            // row number, cell
+    VoMsgXmlParseError,    // file, row, column, parser's text
+    VoMsgCount
+};
+
+extern VoText VoMessageTable[VoMsgCount];
+
+// The decoded message in the current Language.
+const char* LocalPlainMessage(VoMessageId entry);
+// The decoded message with its "%s" filled by args, in order (a missing
+// argument leaves the place empty).
+std::string LocalMessage(VoMessageId entry, std::initializer_list<std::string> args);

@@ -5,6 +5,7 @@
 
 #include <tinyxml.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "project/Encoding.h"
 #include "project/RunState.h"
 #include "project/StringUtil.h"
+#include "project/Texts.h"
 #include "project/Utils.h"
 
 namespace {
@@ -85,6 +87,14 @@ int ImportXmlPart(const XmlReadContext& ctx, const TiXmlElement* element, bool b
             part.No = position;
         ReadInt(e, "ID", &part.ID);
         ReadInt(e, "Count", &part.Count);
+        if (part.Count < 0) {
+            // Never read as unlimited: the element is left out.
+            PrintFn("%s\n",
+                    LocalMessage(VoMsgWarningElement, {p->FileName, e->Value(), std::to_string(position),
+                                                       LocalMessage(VoMsgNegativeCount, {std::to_string(part.Count)})})
+                        .c_str());
+            continue;
+        }
         if (basePart && part.Count == 0) part.Count = VO_UNLIMITED_COUNT;
         ReadDouble(e, "XL", &part.XL);
         ReadDouble(e, "YL", &part.YL);
@@ -184,10 +194,19 @@ const TiXmlElement* FirstListItem(const TiXmlNode* parent, const char* list, con
     return container != nullptr ? container->FirstChildElement(item) : nullptr;
 }
 
-// The whole file as bytes; false when it cannot be read.
-bool ReadWholeFile(const char* fileName, std::string* data) {
+// The whole file as bytes; false with the system's reason when it cannot be read.
+bool ReadWholeFile(const char* fileName, std::string* data, std::string* why) {
+    if (!PlatformIsRegularFile(fileName)) {
+        *why = !PlatformFileExists(fileName)   ? std::strerror(ENOENT)
+               : PlatformIsDirectory(fileName) ? std::strerror(EISDIR)
+                                               : "not a regular file";
+        return false;
+    }
     FILE* f = std::fopen(fileName, "rb");
-    if (f == nullptr) return false;
+    if (f == nullptr) {
+        *why = std::strerror(errno);
+        return false;
+    }
     char chunk[4096];
     size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) data->append(chunk, n);
@@ -340,9 +359,9 @@ void NormalizeLineEnds(std::string* s) {
 // Reads the file once, checks the text and parses that copy; the parser
 // never reads the file itself. *refusal names a check that failed; else a
 // parse error is in the document.
-bool LoadDocument(TiXmlDocument& doc, const char* fileName, bool* utf8, const char** refusal) {
+bool LoadDocument(TiXmlDocument& doc, const char* fileName, bool* utf8, const char** refusal, std::string* why) {
     std::string data;
-    if (!PlatformIsRegularFile(fileName) || !ReadWholeFile(fileName, &data)) {
+    if (!ReadWholeFile(fileName, &data, why)) {
         doc.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         return false;
     }
@@ -377,8 +396,17 @@ bool VoXMLImport::Import(const char* fileName) {
     TiXmlDocument doc(fileName);
     bool utf8 = false;
     const char* refusal = nullptr;
-    if (!LoadDocument(doc, fileName, &utf8, &refusal)) {
+    std::string why;
+    ReaderFaults = VoReaderFaults{};
+    if (!LoadDocument(doc, fileName, &utf8, &refusal, &why)) {
         PrintFn("Could not load XML file %s. Error='%s' \n", fileName, refusal ? refusal : doc.ErrorDesc());
+        // Why: the system's reason, or where the parser stopped.
+        if (!why.empty())
+            PrintFn("%s: %s\n", fileName, why.c_str());
+        else if (refusal == nullptr && doc.ErrorRow() > 0)
+            PrintFn("%s\n", LocalMessage(VoMsgXmlParseError, {fileName, std::to_string(doc.ErrorRow()),
+                                                              std::to_string(doc.ErrorCol()), doc.ErrorDesc()})
+                                .c_str());
         return false;
     }
     const TiXmlNode* projectNode = doc.FirstChild("Project");

@@ -298,8 +298,21 @@ int PrintLabels(VoPDFCanvas* canvas, const VoLabelSettings* settings, bool openV
     if (!UsableSettings(settings)) return 0;
     if (canvas->Pdf != nullptr) return 0;  // the surface's own document is still open
 
+    // A part's label file is named by the part's place in the order (the
+    // rank of its number, so "part4" holds #5 of a list numbered from 1),
+    // not by where the run's sorting left it.
+    int fileIndex = partIndex;
+    if (partIndex >= 0 && static_cast<unsigned>(partIndex) < p->PartCount) {
+        const unsigned self = static_cast<unsigned>(partIndex);
+        const int number = EntryNumber(p->Parts, p->PartCount, self);
+        fileIndex = 0;
+        for (unsigned j = 0; j < p->PartCount; j++) {
+            const int other = EntryNumber(p->Parts, p->PartCount, j);
+            if (other < number || (other == number && j < self)) fileIndex++;
+        }
+    }
     char name[VO_TEXT_LEN];
-    if (!LabelFileName(canvas->OutputPath, partIndex, name, sizeof(name))) {
+    if (!LabelFileName(canvas->OutputPath, fileIndex, name, sizeof(name))) {
         PrintFn("Label file name too long for %s: no label document\n", canvas->OutputPath);
         NoteOutputFailure();
         return 0;

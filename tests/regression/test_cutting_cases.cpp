@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ReaderCheck.h"
 #include "ScratchDir.h"
 #include "SolutionChecker.h"
 #include "app/Globals.h"
@@ -168,6 +169,10 @@ TEST_P(CuttingCase, MeetsItsExpectation) {
     ASSERT_TRUE(seen.Called);
     SCOPED_TRACE(printed.substr(printed.rfind("Testing:") == std::string::npos ? 0 : printed.rfind("Testing:")));
     EXPECT_EQ(seen.Violations, "");
+    // The project it wrote reads back without a word from the reader.
+    int files = 0;
+    EXPECT_EQ(ReaderMessagesInDir(dir.Path(), &files), "");
+    EXPECT_GE(files, 1);
     double limit = seen.TimeLimit > 0 ? seen.TimeLimit : 5;
     EXPECT_LT(seen.Seconds, limit) << "the run came near its time limit: its result depends on the machine";
 

@@ -10,6 +10,7 @@
 
 #include "DiscChecker.h"
 #include "PalletChecker.h"
+#include "ReaderCheck.h"
 #include "ScratchDir.h"
 #include "SolutionChecker.h"
 #include "project/RunState.h"
@@ -97,6 +98,10 @@ TEST_P(SeriesRun, MeetsItsExpectation) {
     double limit = seen.TimeLimit > 0 ? seen.TimeLimit : 3;
     EXPECT_LT(seen.Seconds, limit) << "the run came near its time limit: its result depends on the machine";
     EXPECT_TRUE(dir.Exists(c.Output)) << c.Output;
+    // The project it wrote reads back without a word from the reader.
+    int files = 0;
+    EXPECT_EQ(ReaderMessagesInDir(dir.Path(), &files), "");
+    EXPECT_GE(files, 1);
     if (c.Xml) {
         EXPECT_NE(ScratchDir::Read(dir.Path(c.Xml)).find("<?xml"), std::string::npos) << c.Xml;
     }

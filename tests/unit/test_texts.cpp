@@ -242,6 +242,42 @@ TEST(StringUtil, ParseNumber) {
     EXPECT_DOUBLE_EQ(ParseNumber(manyDigits.c_str()), 0);  // overflows to infinity: 0
 }
 
+// Both separators: the last is the decimal one. A single separator before
+// exactly three digits after one to three digits reads as before, noted.
+TEST(StringUtil, ParseNumberReadSeparators) {
+    struct Case {
+        const char* text;
+        bool both;
+        double value;
+        bool ambiguous;
+    } cases[] = {
+        {"1.200,5", true, 1200.5, false},
+        {"1,200.5", true, 1200.5, false},
+        {"1.234.567,25", true, 1234567.25, false},
+        {"1.200,5", false, 1.2005, false},
+        {"1.200", true, 1.2, true},
+        {"2,800", true, 2.8, true},
+        {"-1.200", true, -1.2, true},
+        {"1234.567", true, 1234.567, false},
+        {"0.125", true, 0.125, false},
+        {"1.25", true, 1.25, false},
+        {"1.2000", true, 1.2, false},
+        {"1.200e2", true, 120, false},
+        {"1.2.3", true, 1.23, false},
+        {"ca. 5", true, 0.5, false},
+        {"12.345 mm", true, 12.345, true},
+    };
+    for (const Case& c : cases) {
+        VoNumberRead read;
+        EXPECT_DOUBLE_EQ(ParseNumberRead(c.text, c.both, &read), c.value) << c.text;
+        EXPECT_EQ(read.ambiguous, c.ambiguous) << c.text;
+        EXPECT_TRUE(read.digits) << c.text;
+    }
+    VoNumberRead none;
+    ParseNumberRead("abc", true, &none);
+    EXPECT_FALSE(none.digits);
+}
+
 TEST(StringUtil, CountHighBytesRewinds) {
     FILE* f = std::tmpfile();
     ASSERT_NE(f, nullptr);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -13,6 +15,7 @@
 #include "XlsTestWriter.h"
 #include "common/lib/xls2txt/XlsBook.h"
 #include "common/lib/xls2txt/xls2txt.h"
+#include "platform/Output.h"
 #include "project/AsciiImport.h"
 #include "project/Project.h"
 
@@ -552,6 +555,57 @@ TEST_F(XlsConvertTest, WorkbookTurnCellOfZeroMeansNo) {
         SCOPED_TRACE(cases[i].what);
         EXPECT_EQ(project.Parts[i].Turnable != 0, cases[i].turnable);
     }
+    FreeProject(&project);
+}
+
+std::string readerOutput;
+int RecordReader(const char* format, ...) {
+    char buf[1024];
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(buf, sizeof(buf), format, args);
+    va_end(args);
+    readerOutput += buf;
+    return n;
+}
+
+// Rows of a negative count are left out, never read as unlimited, and named
+// by the workbook and their row in it; its numbers read as they always have
+// ("1.234" is no thousands group there).
+TEST_F(XlsConvertTest, WorkbookRowOfNegativeCountIsLeftOutAndNamed) {
+    BiffWriter b;
+    Globals(b, {0});
+    b.Eof();
+    b.Bof(0x0010);
+    b.Label(0, 0, 0, u"Language");
+    b.Label(0, 1, 0, u"en");
+    b.Label(1, 0, 0, u"Panels");
+    const char16_t* header[] = {u"Count", u"xl", u"yl", u"zl"};
+    for (int c = 0; c < 4; c++) b.Label(2, c, 0, header[c]);
+    b.MulRk(3, 0, {{0, RkInt(-3)}, {0, RkInt(2800)}, {0, RkInt(2070)}, {0, RkInt(19)}});
+    b.MulRk(4, 0, {{0, RkInt(2)}, {0, RkInt(2500)}, {0, RkInt(2070)}, {0, RkInt(19)}});
+    b.Label(6, 0, 0, u"Parts");
+    for (int c = 0; c < 4; c++) b.Label(7, c, 0, header[c]);
+    b.MulRk(8, 0, {{0, RkInt(-6)}, {0, RkInt(600)}, {0, RkInt(400)}, {0, RkInt(19)}});
+    b.Number(9, 0, 0, 2);
+    b.Label(9, 1, 0, u"1.234");
+    b.Number(9, 2, 0, 400);
+    b.Number(9, 3, 0, 19);
+    b.Eof();
+    ASSERT_EQ(Convert(b.Data()), 0);
+
+    CurProject project;
+    ClearProject(&project);
+    PrintFn = RecordReader;
+    readerOutput.clear();
+    ASSERT_EQ(ImportAscii(&project, Path("book.opt").c_str(), true, false), 0);
+    const std::string book = Path("book.xls");
+    EXPECT_EQ(readerOutput, "Warning: " + book + " row 4: \"-3\": count -3 below 0, left out\n" + "Warning: " + book +
+                                " row 9: \"-6\": count -6 below 0, left out\n");
+    ASSERT_EQ(project.BasePartCount, 1u);
+    EXPECT_EQ(project.BaseParts[0].Count, 2);
+    ASSERT_EQ(project.PartCount, 1u);
+    EXPECT_DOUBLE_EQ(project.Parts[0].XL, 1.234);
     FreeProject(&project);
 }
 
