@@ -101,8 +101,52 @@ struct Why {
     char Text[200] = {};
 };
 
+// Sets the box to stand in orientation o (0 upright, 1 on its side about
+// the length axis, 2 about the width axis) of its sizes xl, yl, zl and
+// answers the height it then takes.
+double OrientBox(VoPart* box, int o, double xl, double yl, double zl) {
+    box->XL = o == 2 ? zl : xl;
+    box->YL = o == 1 ? zl : yl;
+    box->ZL = o == 0 ? zl : o == 1 ? yl : xl;
+    return box->ZL;
+}
+
+// Copies the single layout of a layer image, used `uses` times with the
+// given height, with its boxes into the project (room reserved by the
+// caller). Answers false when the image holds no layout.
+bool AppendImageLayer(CurProject* p, const CurProject& im, int uses, double height) {
+    if (uses < 1 || im.SolutionLayoutCount == 0 || im.SolutionLayouts == nullptr) return false;
+    VoSolutionLayout lay = im.SolutionLayouts[0];
+    const unsigned first = lay.PartNo > 0 ? static_cast<unsigned>(lay.PartNo) : 0;
+    const unsigned end =
+        std::min<unsigned>(first + static_cast<unsigned>(std::max(lay.PartCount, 0)), im.SolutionPartCount);
+    const int index = static_cast<int>(p->SolutionLayoutCount);
+    lay.No = index;
+    lay.BasePartNo = 0;
+    lay.LayoutCount = uses;
+    lay.LayerHeight = height;
+    lay.PartNo = static_cast<int>(p->SolutionPartCount);
+    lay.PartCount = static_cast<int>(end > first ? end - first : 0);
+    for (unsigned s = first; s < end; s++) {
+        VoSolutionPart part = im.SolutionParts[s];
+        part.LayoutNo = index;
+        part.PartIndex = 0;
+        p->SolutionParts[p->SolutionPartCount++] = part;
+    }
+    p->SolutionLayouts[p->SolutionLayoutCount++] = lay;
+    SetLayoutAreas(p, &p->SolutionLayouts[index]);
+    ComputeLayerBounds(p, index);
+    return true;
+}
+
+// How the homogeneous loader writes its load: one pallet of the layers the
+// order needs, counted ceil(Count / boxes) times (the runs of the
+// three-dimensional driver compare and unfold it), or the full pallets and
+// one rest pallet of exactly the boxes ordered.
+enum class HomogenLoad { OnePallet, FullAndRest };
+
 // The homogeneous loader; why (optional) receives the reason of a failure.
-int LoadHomogen(CurProject* p, int* boxesOut, Why* why) {
+int LoadHomogen(CurProject* p, int* boxesOut, Why* why, HomogenLoad mode = HomogenLoad::OnePallet) {
     auto say = [why](const char* format, auto... args) {
         if (why != nullptr) std::snprintf(why->Text, sizeof(why->Text), format, args...);
     };
@@ -112,6 +156,15 @@ int LoadHomogen(CurProject* p, int* boxesOut, Why* why) {
     if (p->BasePartCount == 0 || p->BaseParts == nullptr) return VO_OPT_NO_BASEPARTS;
     VoPart& pallet = p->BaseParts[0];
     VoPart& box = p->Parts[0];
+    // A count below 0 is no order and no stock, never "no limit".
+    if (box.Count < 0) {
+        say("The box count %d is not a count: nothing to load\n", box.Count);
+        return VO_OPT_NO_PARTS;
+    }
+    if (pallet.Count < 0) {
+        say("The pallet count %d is not a count: no pallet to load\n", pallet.Count);
+        return VO_OPT_NO_BASEPARTS;
+    }
     double load = 0;
     if (!LoadHeight(p, &load)) {
         say("The pallet has no load height: MaxHeight %g, pallet height %g\n", pallet.MaxHeight, pallet.ZL);
@@ -124,7 +177,7 @@ int LoadHomogen(CurProject* p, int* boxesOut, Why* why) {
     if (!(p->Settings.TimeLimit > 0) || !std::isfinite(p->Settings.TimeLimit)) p->Settings.TimeLimit = 3.0;
 
     const double xl = box.XL, yl = box.YL, zl = box.ZL;
-    CurProject images[3];
+    CurProject images[4];  // the three orientations, and the rest pallet's top layer
     for (CurProject& im : images) ClearProject(&im);
     VoHomogenLayerResult results[3] = {};
     bool ran[3] = {false, false, false};
@@ -142,24 +195,16 @@ int LoadHomogen(CurProject* p, int* boxesOut, Why* why) {
     ResetRun(p);
     if (zl > 0) {
         if (box.TurnableX) {
-            box.XL = xl;
-            box.YL = zl;
-            box.ZL = yl;
-            ran[1] = RunOrientation(p, yl, &images[1], &results[1]) == VO_OPT_OK;
+            ran[1] = RunOrientation(p, OrientBox(&box, 1, xl, yl, zl), &images[1], &results[1]) == VO_OPT_OK;
             ResetRun(p);
         }
         // A square footprint on its other side repeats the layer just made.
         if (box.TurnableY && !(xl == yl && ran[1])) {
-            box.XL = zl;
-            box.YL = yl;
-            box.ZL = xl;
-            ran[2] = RunOrientation(p, xl, &images[2], &results[2]) == VO_OPT_OK;
+            ran[2] = RunOrientation(p, OrientBox(&box, 2, xl, yl, zl), &images[2], &results[2]) == VO_OPT_OK;
             ResetRun(p);
         }
     }
-    box.XL = xl;
-    box.YL = yl;
-    box.ZL = zl;
+    OrientBox(&box, 0, xl, yl, zl);
 
     VoLayerCandidate cands[3] = {};
     int nc = 0;
@@ -207,9 +252,80 @@ int LoadHomogen(CurProject* p, int* boxesOut, Why* why) {
         release();
         return VO_OPT_NO_SOLUTION;
     }
+    auto tooMany = [&](long long boxes) {
+        if (boxes <= INT_MAX) return false;
+        say("A pallet of %lld boxes is more than can be counted\n", boxes);
+        release();
+        return true;
+    };
+    const long long want = box.Count;
+    if (mode == HomogenLoad::FullAndRest) {
+        // Full pallets while the order and the pallet type's count allow,
+        // then one pallet of the rest: the full pallet's layers from the
+        // bottom while they hold no more than the boxes left, and one layer
+        // of the next layer kind laid for the boxes still left.
+        const long long stock = pallet.Count == 0 || pallet.Count == VO_UNLIMITED_COUNT ? LLONG_MAX : pallet.Count;
+        const long long fullPallets = want == 0 ? 1 : std::min(want / full, stock);
+        if (fullPallets > 0 && tooMany(full)) return VO_OPT_NO_SOLUTION;
+        long long left = want == 0 || fullPallets >= stock ? 0 : want - fullPallets * full;
+        int restLayers[3] = {0, 0, 0};
+        int topKind = -1;
+        for (int k = 0; k < nc && left > 0; k++) {
+            const long long ppl = cands[k].PartsPerLayer;
+            restLayers[k] = static_cast<int>(std::min<long long>(std::max(cands[k].Count, 0), left / ppl));
+            left -= restLayers[k] * ppl;
+            if (restLayers[k] < cands[k].Count) topKind = k;
+            if (topKind >= 0) break;
+        }
+        double topHeight = 0;
+        int topBoxes = 0;
+        if (topKind >= 0 && left > 0) {
+            // The top layer: that kind's layer search for the boxes left.
+            const int o = cands[topKind].Orientation;
+            const int saved = box.Count;
+            box.Count = box.RemainingCount = static_cast<int>(left);
+            OrientBox(&box, o, xl, yl, zl);
+            VoHomogenLayerResult top{};
+            ResetRun(p);
+            if (RunOrientation(p, cands[topKind].Length, &images[3], &top) == VO_OPT_OK)
+                topBoxes = static_cast<int>(std::min<long long>(std::max(top.PartsPerLayer, 0), left));
+            OrientBox(&box, 0, xl, yl, zl);
+            box.Count = saved;
+            topHeight = cands[topKind].Length;
+        }
+        unsigned partsNeeded = images[3].SolutionPartCount;
+        for (int k = 0; k < nc; k++) partsNeeded += 2 * images[cands[k].Orientation].SolutionPartCount;
+        ResetRun(p);
+        VoReserve(p->SolutionLayouts, &p->SolutionLayoutSize, static_cast<unsigned>(2 * nc + 1));
+        VoReserve(p->SolutionParts, &p->SolutionPartSize, partsNeeded);
+        VoPalletRun runs[2] = {};
+        int nr = 0;
+        if (fullPallets > 0) {
+            VoPalletRun& r = runs[nr++];
+            r.Count = static_cast<int>(fullPallets);
+            r.LayoutNo = static_cast<int>(p->SolutionLayoutCount);
+            for (int k = 0; k < nc; k++)
+                if (AppendImageLayer(p, images[cands[k].Orientation], cands[k].Count, cands[k].Length))
+                    r.Boxes += static_cast<long long>(cands[k].Count) * cands[k].PartsPerLayer;
+            r.LayoutCount = static_cast<int>(p->SolutionLayoutCount) - r.LayoutNo;
+            if (r.LayoutCount == 0) nr--;
+        }
+        VoPalletRun& rest = runs[nr];
+        rest.Count = 1;
+        rest.LayoutNo = static_cast<int>(p->SolutionLayoutCount);
+        for (int k = 0; k < nc; k++)
+            if (AppendImageLayer(p, images[cands[k].Orientation], restLayers[k], cands[k].Length))
+                rest.Boxes += static_cast<long long>(restLayers[k]) * cands[k].PartsPerLayer;
+        if (topBoxes > 0 && AppendImageLayer(p, images[3], 1, topHeight)) rest.Boxes += topBoxes;
+        rest.LayoutCount = static_cast<int>(p->SolutionLayoutCount) - rest.LayoutNo;
+        if (rest.LayoutCount > 0) nr++;
+        release();
+        WriteHomogenPallets(p, runs, nr, want);
+        if (boxesOut != nullptr) *boxesOut = nr > 0 ? static_cast<int>(runs[0].Boxes) : 0;
+        return VO_OPT_OK;
+    }
     // An order below a full pallet keeps only the layers, bottom up, that
     // hold it.
-    const long long want = box.Count > 0 ? box.Count : 0;
     if (want > 0 && want < full) {
         long long held = 0;
         for (int k = 0; k < nc; k++) {
@@ -227,40 +343,12 @@ int LoadHomogen(CurProject* p, int* boxesOut, Why* why) {
         layoutsNeeded++;
         partsNeeded += images[cands[k].Orientation].SolutionPartCount;
     }
-    if (boxes > INT_MAX) {
-        say("A pallet of %lld boxes is more than can be counted\n", boxes);
-        release();
-        return VO_OPT_NO_SOLUTION;
-    }
+    if (tooMany(boxes)) return VO_OPT_NO_SOLUTION;
 
     ResetRun(p);
     VoReserve(p->SolutionLayouts, &p->SolutionLayoutSize, layoutsNeeded);
     VoReserve(p->SolutionParts, &p->SolutionPartSize, partsNeeded);
-    for (int k = 0; k < nc; k++) {
-        if (cands[k].Count < 1) continue;
-        const CurProject& im = images[cands[k].Orientation];
-        if (im.SolutionLayoutCount == 0 || im.SolutionLayouts == nullptr) continue;
-        VoSolutionLayout lay = im.SolutionLayouts[0];
-        const unsigned first = lay.PartNo > 0 ? static_cast<unsigned>(lay.PartNo) : 0;
-        const unsigned end =
-            std::min<unsigned>(first + static_cast<unsigned>(std::max(lay.PartCount, 0)), im.SolutionPartCount);
-        const int index = static_cast<int>(p->SolutionLayoutCount);
-        lay.No = index;
-        lay.BasePartNo = 0;
-        lay.LayoutCount = cands[k].Count;
-        lay.LayerHeight = cands[k].Length;
-        lay.PartNo = static_cast<int>(p->SolutionPartCount);
-        lay.PartCount = static_cast<int>(end > first ? end - first : 0);
-        for (unsigned s = first; s < end; s++) {
-            VoSolutionPart part = im.SolutionParts[s];
-            part.LayoutNo = index;
-            part.PartIndex = 0;
-            p->SolutionParts[p->SolutionPartCount++] = part;
-        }
-        p->SolutionLayouts[p->SolutionLayoutCount++] = lay;
-        SetLayoutAreas(p, &p->SolutionLayouts[index]);
-        ComputeLayerBounds(p, index);
-    }
+    for (int k = 0; k < nc; k++) AppendImageLayer(p, images[cands[k].Orientation], cands[k].Count, cands[k].Length);
     release();
     VoOpt plain;
     plain.Project = p;
@@ -354,7 +442,7 @@ void Unfold(CurProject* p, int run) {
 
 int OptimizePalletHomogen(CurProject* project, int* boxesOut) {
     Why why;
-    int status = LoadHomogen(project, boxesOut, &why);
+    int status = LoadHomogen(project, boxesOut, &why, HomogenLoad::FullAndRest);
     if (status != VO_OPT_OK && why.Text[0]) PrintFn("%s", why.Text);
     return status;
 }

@@ -397,7 +397,8 @@ int VoCanvas::PrintSummary(int compact) {
             NewRow(true, false);
             AddLabelValueCell(T(VoTxtNettoWeight), p->TotalNettoWeight, true);
         }
-        long boxes = 0, pallets = 0;
+        // The boxes of one pallet for each pallet record: pallets of one
+        // record are alike, pallets of different records are not.
         for (unsigned i = 0; i < p->SolutionPalletCount; i++) {
             const VoSolutionPallet& pal = p->SolutionPallets[i];
             long perPallet = 0;
@@ -405,13 +406,9 @@ int VoCanvas::PrintSummary(int compact) {
             if (ClampRun(pal.LayoutNo, pal.LayoutCount, p->SolutionLayoutCount, &b, &e))
                 for (long l = b; l < e; l++)
                     perPallet += static_cast<long>(p->SolutionLayouts[l].PartCount) * p->SolutionLayouts[l].LayoutCount;
-            boxes += perPallet * pal.Count;
-            pallets += pal.Count;
-        }
-        if (pallets > 0) {
             NewRow(true, false);
-            AddLabelValueCell(word("%s %s %s", T(VoTxtParts), T(VoTxtPer), T(VoTxtPallet)),
-                              static_cast<double>(boxes) / static_cast<double>(pallets), true);
+            AddLabelValueCell(word("%s %s %s %u", T(VoTxtParts), T(VoTxtPer), T(VoTxtPallet), i + 1),
+                              static_cast<double>(perPallet), true);
         }
     }
     if (p->ElapsedTime >= 1) {

@@ -1,6 +1,7 @@
 import re
 
 import clitest
+from test_order_lines import pdf_text
 
 
 def pallet_project(opt_type, pallet, box, settings=""):
@@ -83,11 +84,63 @@ class PalletRuns(clitest.CliTest):
         self.assertEqual(xs[0], 0)
         self.assertEqual(len(r.boxes), 5)
 
-    def test_an_order_below_a_full_pallet_keeps_the_layers_it_needs(self):
-        r = self.run_project("9", box=(10, 400, 300, 500, "N", "N"))
-        self.assertEqual(r.returncode, 0, r.out)
-        self.assertEqual(r.layouts[0]["LayoutCount"], "2")
-        self.assertEqual(r.parts[0]["Required"], "10")
+    def test_full_pallets_then_one_rest_pallet_of_the_boxes_ordered(self):
+        # 400 x 300 x 250 boxes of 10 kg on 25 kg pallets: 8 a layer, 6
+        # layers, 48 a full pallet. (boxes, pallet count, records as
+        # (count, [(layers, boxes a layer)], weight of one), total weight)
+        cases = [
+            (10, 0, [(1, [(1, 8), (1, 2)], 125)], 125),
+            (25, 0, [(1, [(3, 8), (1, 1)], 275)], 275),
+            (100, 0, [(2, [(6, 8)], 505), (1, [(1, 4)], 65)], 1075),
+            (130, 0, [(2, [(6, 8)], 505), (1, [(4, 8), (1, 2)], 365)], 1375),
+            # The rest pallet counts against the pallet row's Count.
+            (130, 2, [(2, [(6, 8)], 505)], 1010),
+        ]
+        for boxes, stock, records, total in cases:
+            with self.subTest(boxes=boxes, stock=stock):
+                self.write("w.opt", "Pellom\nOptType\t9\nLanguage\ten\n\nPallets\nCount\tXL\tYL\tZL\tMaxHeight\tWeight\n"
+                           "%d\t1200\t800\t150\t1800\t25\n\nParts\nCount\tXL\tYL\tZL\tDrehbarX\tDrehbarY\tWeight\n"
+                           "%d\t400\t300\t250\tN\tN\t10\n" % (stock, boxes))
+                r = self.run_pellom("-xml", "-pdf", "-html", "w.opt")
+                self.assertEqual(r.returncode, 0, r.out)
+                with open(self.path("w.xml"), encoding="latin-1") as f:
+                    xml = f.read()
+                pallets = elements(xml, "SolutionPallet")
+                layouts = elements(xml, "SolutionLayout")
+                got = []
+                for p in pallets:
+                    first, n = int(p["LayoutNo"]), int(p["LayoutCount"])
+                    layers = [(int(l["LayoutCount"]), int(l["PartCount"])) for l in layouts[first:first + n]]
+                    got.append((int(p["Count"]), layers, float(p["Weight"])))
+                self.assertEqual(got, records)
+                loaded = sum(c * sum(k * b for k, b in layers) for c, layers, _ in records)
+                # Boxes drawn, listed and written are the boxes loaded.
+                listed = {int(l["No"]): int(l["LayoutCount"]) for l in layouts}
+                boxes_written = elements(xml, "SolutionPart")
+                per_pallet = sum(int(p["Count"]) * sum(listed[int(b["LayoutNo"])] for b in boxes_written
+                                                       if int(p["LayoutNo"]) <= int(b["LayoutNo"])
+                                                       < int(p["LayoutNo"]) + int(p["LayoutCount"]))
+                                 for p in pallets)
+                self.assertEqual(per_pallet, loaded)
+                part = elements(xml, "Part")[0]
+                self.assertEqual(part["Required"], str(loaded))
+                self.assertEqual(elements(xml, "Pallet")[0]["Required"], str(sum(c for c, _, _ in records)))
+                volume = 1200 * 800 * 1650
+                for p, (c, layers, _) in zip(pallets, records):
+                    held = sum(k * b for k, b in layers)
+                    self.assertAlmostEqual(float(p["VolumeUsage"]), held * 400 * 300 * 250 / volume * 100, places=6)
+                    self.assertAlmostEqual(float(p["VolumePartArea"]), held * 400 * 300 * 250, places=0)
+                # Documents: the total weight and the boxes of each pallet
+                # record, no average.
+                text = pdf_text(self.path("w.pdf"))
+                with open(self.path("w.html"), encoding="latin-1") as f:
+                    page = re.sub(r"\s+", " ", re.sub(r"<[^>]+>", " ", f.read()))
+                for doc in (re.sub(r"\s+", " ", text), page):
+                    # (The HTML page puts a colon after a label.)
+                    self.assertRegex(doc, r"solution Pallets .* Weight:? %d " % total)
+                    for i, (c, layers, _) in enumerate(records):
+                        self.assertRegex(doc, r"Parts per Pallet %d:? %d " % (i + 1, sum(k * b for k, b in layers)))
+                    self.assertNotRegex(doc, r"Parts per Pallet %d\b" % (len(records) + 1))
 
     def test_exact_layer_beats_the_fast_one(self):
         for opt_type, boxes in (("10", 17), ("9", 16)):

@@ -131,6 +131,54 @@ bool LayoutRangeOk(const CurProject* p, const VoSolutionLayout& l) {
            static_cast<long long>(l.PartNo) + l.PartCount <= static_cast<long long>(p->SolutionPartCount);
 }
 
+// One box type in layers: full pallets and at most one rest pallet of
+// Count 1, as many pallets as the order needs and the pallet type allows,
+// the missing boxes the rest, totals over all pallets.
+void CheckHomogenLoad(Checker& c) {
+    const CurProject* p = c.p;
+    const VoPart& box = p->Parts[0];
+    const VoPart& type = p->BaseParts[0];
+    const long long count = std::max(box.Count, 0);
+    const long long stock = type.Count >= 1 && type.Count != VO_UNLIMITED_COUNT ? type.Count : -1;
+    long long pallets = 0, most = 0;
+    double weight = 0, netto = 0, used = 0, volume = 0;
+    for (unsigned q = 0; q < p->SolutionPalletCount; q++) {
+        const VoSolutionPallet& pal = p->SolutionPallets[q];
+        pallets += pal.Count;
+        weight += pal.Count * pal.Weight;
+        netto += pal.Count * pal.NettoWeight;
+        used += pal.Count * pal.VolumePartArea;
+        volume += pal.Count * type.XL * type.YL * (type.MaxHeight - type.ZL);
+        if (q > 0 && pal.Count != 1) c.Fail("pallet %u: a rest pallet counted %d times", q, pal.Count);
+        long long boxes = 0;
+        for (int l = pal.LayoutNo; l < pal.LayoutNo + pal.LayoutCount; l++) {
+            const VoSolutionLayout& lay = p->SolutionLayouts[l];
+            boxes += static_cast<long long>(lay.LayoutCount) * lay.PartCount;
+            if (count >= 1 && lay.PartCount > count)
+                c.Fail("layer %d: %d boxes, more than the order of %lld", l, lay.PartCount, count);
+        }
+        if (q > 0 && boxes >= most)
+            c.Fail("pallet %u: a rest pallet of %lld boxes, a full one holds %lld", q, boxes, most);
+        most = std::max(most, boxes);
+    }
+    if (p->SolutionPalletCount > 2) c.Fail("%u pallet records for one box type", p->SolutionPalletCount);
+    if (count == 0 && (pallets != 1 || p->SolutionPalletCount != 1))
+        c.Fail("an order without count loads %lld pallets", pallets);
+    if (stock > 0 && pallets > stock) c.Fail("%lld pallets, the pallet type has %lld", pallets, stock);
+    if (type.Required != pallets) c.Fail("pallet type: Required %d, %lld pallets", type.Required, pallets);
+    const long long missing = count >= 1 ? count - box.Required : 0;
+    if (p->MissingPartCount != std::max(missing, 0LL))
+        c.Fail("MissingPartCount %d, %lld missing", p->MissingPartCount, std::max(missing, 0LL));
+    if (missing > 0 && pallets != stock)
+        c.Fail("%lld boxes missing with %lld pallets of %lld", missing, pallets, stock);
+    if (!c.Near(p->TotalWeight, weight)) c.Fail("TotalWeight %g, the pallets weigh %g", p->TotalWeight, weight);
+    if (!c.Near(p->TotalNettoWeight, netto))
+        c.Fail("TotalNettoWeight %g, the pallets weigh %g", p->TotalNettoWeight, netto);
+    if (!c.Near(p->UsedVolume, used)) c.Fail("UsedVolume %g, the pallets hold %g", p->UsedVolume, used);
+    if (volume > 0 && !c.Near(p->VolumeUsage, used / volume * 100))
+        c.Fail("project VolumeUsage %g, the pallets fill %g %%", p->VolumeUsage, used / volume * 100);
+}
+
 }  // namespace
 
 std::vector<std::string> CheckPalletSolution(const CurProject* project, const PalletCheckOptions& options) {
@@ -143,6 +191,7 @@ std::vector<std::string> CheckPalletSolution(const CurProject* project, const Pa
     // Several box types always go to the mixed loader, whose pallets are
     // layered whatever the algorithm code says.
     const bool threeD = (p->OptType == VO_OPT_3D_FAST || p->OptType == VO_OPT_3D_EXACT) && p->PartCount <= 1;
+    const bool onePallet = (threeD || options.OnePalletCounted) && p->PartCount == 1;
     if (p->SolutionPalletCount > 0 && p->SolutionPallets == nullptr) c.Fail("pallet count without pallets");
     if (p->SolutionLayoutCount > 0 && p->SolutionLayouts == nullptr) c.Fail("layout count without layouts");
     if (p->SolutionPartCount > 0 && p->SolutionParts == nullptr) c.Fail("box count without boxes");
@@ -253,14 +302,19 @@ std::vector<std::string> CheckPalletSolution(const CurProject* project, const Pa
         const double usage = volume > 0 ? boxVolume / volume * 100 : 0;
         if (!c.Near(pal.VolumeUsage, usage))
             c.Fail("pallet %u: VolumeUsage %g, its boxes fill %g %%", pi, pal.VolumeUsage, usage);
+        // VolumePartArea: the boxes of one pallet for one box type, of all
+        // the record's pallets for mixed loads.
+        const double partVolume = p->PartCount > 1 ? boxVolume * pal.Count : boxVolume;
+        if (!c.Near(pal.VolumePartArea, partVolume))
+            c.Fail("pallet %u: VolumePartArea %g, its boxes give %g", pi, pal.VolumePartArea, partVolume);
         if (!c.Near(pal.Weight, weight + type.Weight))
             c.Fail("pallet %u: Weight %g, its boxes give %g", pi, pal.Weight, weight + type.Weight);
         if (!c.Near(pal.NettoWeight, netto + type.NettoWeight))
             c.Fail("pallet %u: NettoWeight %g, its boxes give %g", pi, pal.NettoWeight, netto + type.NettoWeight);
 
-        // One box type: the pallet count and what it produces follow from
-        // the boxes of one pallet.
-        if (p->PartCount == 1 && p->SolutionPalletCount == 1) {
+        // One box type in three dimensions: the pallet count and what it
+        // produces follow from the boxes of one pallet.
+        if (onePallet && p->SolutionPalletCount == 1) {
             const VoPart& box = p->Parts[0];
             const long long count = std::max(box.Count, 0);
             const long long stock = type.Count >= 1 ? type.Count : VO_UNLIMITED_COUNT;
@@ -292,14 +346,18 @@ std::vector<std::string> CheckPalletSolution(const CurProject* project, const Pa
                 c.Fail("TotalWeight %g for %lld pallets of %g", p->TotalWeight, pallets, pal.Weight);
         }
     }
+    // Layered loads write the boxes they load: what the pallets hold is the
+    // type's Required, never more than its Count.
+    const bool counted = !onePallet;
     for (unsigned i = 0; i < p->PartCount; i++) {
         const VoPart& box = p->Parts[i];
         if (box.Required < 0) c.Fail("box type %u: Required %d", i, box.Required);
-        if (p->PartCount > 1 && box.Count > 0 && box.Required > box.Count)
+        if (counted && box.Count > 0 && box.Required > box.Count)
             c.Fail("box type %u: Required %d above its Count %d", i, box.Required, box.Count);
-        if (box.Required != produced[i] && p->PartCount > 1)
+        if (box.Required != produced[i] && counted)
             c.Fail("box type %u: Required %d, the pallets hold %lld", i, box.Required, produced[i]);
     }
+    if (!onePallet && p->PartCount == 1 && p->SolutionPalletCount > 0 && p->BasePartCount > 0) CheckHomogenLoad(c);
     // Layered pallets: every layer and every box belongs to a pallet.
     if (!threeD && p->SolutionPalletCount > 0) {
         for (unsigned l = 0; l < p->SolutionLayoutCount; l++)

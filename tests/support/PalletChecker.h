@@ -10,6 +10,10 @@
 struct PalletCheckOptions {
     // Relative tolerance of size and position comparisons.
     double Tolerance = 1e-6;
+    // One box type loaded by the three-dimensional driver whose upright run
+    // won (OptType 9 or 10 afterwards): that run still writes one pallet
+    // counted ceil(Count / boxes) times, checked as the unfolded loads are.
+    bool OnePalletCounted = false;
 };
 
 // Every violation found, as a readable text; empty when the solution is sound:
@@ -26,15 +30,18 @@ struct PalletCheckOptions {
 // - three-dimensional pallets (OptType 14 and 15 with one box type; several
 //   box types are loaded in layers): no two boxes overlap in space, all lie
 //   between the deck (pallet ZL) and MaxHeight;
-// - counts: the pallet record's VolumeUsage, Weight and NettoWeight and the
-//   project's totals agree with its boxes; with one box type the pallets are
-//   ceil(Count / boxes per pallet) (1 for Count 0) up to the pallet type's
-//   Count, Required is what they hold of the order (all boxes for Count 0),
-//   the pallet type's Required the pallets, MissingPartCount the rest, no
-//   layer holds more boxes than a Count above 0, and a single pallet has no
-//   layer on top that the order does not need; with
-//   several box types, each type's Required is what all pallets hold of it
-//   (Count x its boxes in the layers), at most its Count;
+// - counts: the pallet record's VolumeUsage, VolumePartArea (one pallet's
+//   boxes for one box type, all the record's pallets' for mixed loads),
+//   Weight and NettoWeight and the project's totals agree with its boxes;
+//   layered loads hold what each type's Required says, at most its Count;
+//   one box type in layers: full pallets and at most one rest pallet of
+//   Count 1 (one pallet for Count 0), no more pallets than the pallet
+//   type's Count, boxes missing only when all its pallets are used, no
+//   layer holding more boxes than a Count above 0; one box type in three
+//   dimensions: the pallets are ceil(Count / boxes per pallet) (1 for
+//   Count 0) up to the pallet type's Count, Required is what they hold of
+//   the order, the pallet type's Required the pallets, MissingPartCount the
+//   rest;
 // - layered pallets: every layer belongs to one pallet and every box to one
 //   layer; each layer's outer rectangle is the extent of its boxes, its
 //   inner rectangle lies centred in it, covered by boxes without a gap; and

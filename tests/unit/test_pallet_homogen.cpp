@@ -593,7 +593,7 @@ TEST_F(PalletHomogen, LoaderStacksTheOrientationsTheBoxAllows) {
     const Case cases[] = {
         {"upright only", {}, upright, VO_OPT_HOMOGEN_RECT, 24, 1, 24},
         {"exact upright", {}, upright, VO_OPT_HOMOGEN_RECT_EXACT, 24, 1, 24},
-        {"an order of 10 keeps 2 layers", {}, order10, VO_OPT_HOMOGEN_RECT, 16, 1, 10},
+        {"an order of 10: a layer of 8 and one of 2", {}, order10, VO_OPT_HOMOGEN_RECT, 10, 2, 10},
         {"an order of 5 keeps one layer of 5", {}, order5, VO_OPT_HOMOGEN_RECT, 5, 1, 5},
         {"flat box", {}, flat, VO_OPT_HOMOGEN_RECT, 8, 1, 8},
         {"sheets between layers", sheets, upright, VO_OPT_HOMOGEN_RECT, 16, 1, 16},
@@ -626,22 +626,29 @@ TEST_F(PalletHomogen, AnOrderBelowALayerIsLoadedAsOrderedByBothLayers) {
     // exact one 17; neither may load more boxes than an order below that.
     struct Case {
         int type, count;
-        long long boxes;
+        long long boxes;  // on the first pallet record
         int required, pallets;
+        long long rest;  // boxes of the rest pallet after full ones, 0: none
     };
     const Case cases[] = {
-        {VO_OPT_HOMOGEN_RECT, 5, 5, 5, 1},          {VO_OPT_HOMOGEN_RECT_EXACT, 5, 5, 5, 1},
-        {VO_OPT_HOMOGEN_RECT_EXACT, 16, 16, 16, 1}, {VO_OPT_HOMOGEN_RECT_EXACT, 17, 17, 17, 1},
-        {VO_OPT_HOMOGEN_RECT_EXACT, 20, 17, 20, 2}, {VO_OPT_3D_EXACT, 5, 5, 5, 1},
+        {VO_OPT_HOMOGEN_RECT, 5, 5, 5, 1, 0},          {VO_OPT_HOMOGEN_RECT_EXACT, 5, 5, 5, 1, 0},
+        {VO_OPT_HOMOGEN_RECT_EXACT, 16, 16, 16, 1, 0}, {VO_OPT_HOMOGEN_RECT_EXACT, 17, 17, 17, 1, 0},
+        {VO_OPT_HOMOGEN_RECT_EXACT, 20, 17, 20, 1, 3}, {VO_OPT_3D_EXACT, 5, 5, 5, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " count " << c.count);
         OneLayerProject(&p, 13, 8, 3, 2, c.type, c.count);
         ASSERT_EQ(OptimizePallets(&p), 0);
-        ASSERT_EQ(p.SolutionPalletCount, 1u);
+        ASSERT_EQ(p.SolutionPalletCount, c.rest > 0 ? 2u : 1u);
         EXPECT_EQ(BoxesOnPallet(&p), c.boxes);
         EXPECT_EQ(p.Parts[0].Required, c.required);
         EXPECT_EQ(p.SolutionPallets[0].Count, c.pallets);
+        if (c.rest > 0) {
+            const VoSolutionPallet& rest = p.SolutionPallets[1];
+            EXPECT_EQ(rest.Count, 1);
+            ASSERT_EQ(rest.LayoutCount, 1);
+            EXPECT_EQ(p.SolutionLayouts[rest.LayoutNo].PartCount, c.rest);
+        }
         EXPECT_EQ(Violations(&p), "");
         FreeProject(&p);
     }
@@ -810,7 +817,9 @@ TEST_F(PalletHomogen, GeneratedPalletsPassTheChecker) {
                                         << " x " << box.ZL << " count " << box.Count);
         MakeProject(&p, pal, box, type, 1);
         ASSERT_EQ(OptimizePallets(&p), 0);
-        EXPECT_EQ(Violations(&p), "");
+        PalletCheckOptions options;
+        options.OnePalletCounted = type != p.OptType;  // the upright run of the 3D driver
+        EXPECT_EQ(JoinViolations(CheckPalletSolution(&p, options)), "");
         FreeProject(&p);
     }
 }
@@ -842,7 +851,7 @@ TEST_F(PalletHomogen, CheckerRejectsFaultyPallets) {
         {"layout number", [](CurProject* q) { q->SolutionParts[3].LayoutNo = 1; }, "layout number"},
         {"box type", [](CurProject* q) { q->SolutionParts[3].PartIndex = 1; }, "does not exist"},
         {"more boxes than ordered", [](CurProject* q) { q->Parts[0].Count = 5; }, "more than the order of 5"},
-        {"a layer the order does not need", [](CurProject* q) { q->Parts[0].Count = 16; }, "not needed"},
+        {"a layer the order does not need", [](CurProject* q) { q->Parts[0].Count = 16; }, "above its Count 16"},
     };
     for (const Fault& f : faults) {
         SCOPED_TRACE(f.name);
@@ -959,10 +968,11 @@ TEST(ExactLayer, RasterWalkStopsForEveryStep) {
 
 TEST_F(PalletHomogen, DocumentCountsPalletsNotLayers) {
     BoxSpec box;
-    box.Count = 100;  // 24 a pallet: 5 pallets of 3 layers
+    box.Count = 100;  // 24 a pallet: 4 full pallets of 3 layers and one of 4 boxes
     MakeProject(&p, {}, box, VO_OPT_HOMOGEN_RECT);
     ASSERT_EQ(OptimizePallets(&p), 0);
-    ASSERT_EQ(p.SolutionPallets[0].Count, 5);
+    ASSERT_EQ(p.SolutionPalletCount, 2u);
+    ASSERT_EQ(p.SolutionPallets[0].Count, 4);
     ASSERT_EQ(p.SolutionLayouts[0].LayoutCount, 3);
     RecordingCanvas canvas;
     canvas.Project = &p;
@@ -972,6 +982,12 @@ TEST_F(PalletHomogen, DocumentCountsPalletsNotLayers) {
     ASSERT_NE(header, cells.end());
     ASSERT_GT(cells.end() - header, 9);
     EXPECT_EQ(header[8], "Cell '5'");
+    // The boxes of each pallet record, no average over them.
+    for (auto [label, boxes] : {std::pair{"Parts per Pallet 1", "24"}, std::pair{"Parts per Pallet 2", "4"}}) {
+        auto at = std::find(cells.begin(), cells.end(), std::string("Cell '") + label + "' bold");
+        ASSERT_NE(at, cells.end()) << label;
+        EXPECT_EQ(at[1], std::string("Cell '") + boxes + "'") << label;
+    }
 }
 
 }  // namespace
