@@ -9,11 +9,12 @@
 #include "pallet/LayerTable.h"
 #include "pallet/MixedLayerPatterns.h"
 #include "platform/Output.h"
+#include "project/PalletLayers.h"
 
 namespace {
 
-// Extents that differ by less than this are equal (sums of box sizes).
-constexpr double VO_STAND_TOLERANCE = 1e-6;
+// Heights that differ by less than this are equal (sums of layer heights).
+constexpr double VO_HEIGHT_TOLERANCE = 1e-6;
 
 VoBoundRect Outer(const VoSolutionLayout& l) { return {l.OuterXL, l.OuterYL}; }
 VoBoundRect Inner(const VoSolutionLayout& l) { return {l.InnerXL, l.InnerYL}; }
@@ -33,7 +34,7 @@ double MaxLoadHeight(const CurProject* project, const VoSolutionPallet& p) {
 bool PalletStands(const CurProject* project, int pallet, const std::vector<int>& touched) {
     const VoSolutionPallet& p = project->SolutionPallets[pallet];
     if (!ValidRun(project, p)) return false;
-    if (PalletLoadHeight(project, pallet) > MaxLoadHeight(project, p) + VO_STAND_TOLERANCE) return false;
+    if (PalletLoadHeight(project, pallet) > MaxLoadHeight(project, p) + VO_HEIGHT_TOLERANCE) return false;
     const VoSolutionLayout* layers = project->SolutionLayouts;
     for (int t : touched) {
         if (t < p.LayoutNo || t >= p.LayoutNo + p.LayoutCount) continue;
@@ -203,7 +204,12 @@ void RelayHomogenLayer(CurProject* project, int pallet, int lower) {
         return;
     }
     std::printf("homogenous layout does not fit again : layer=%d new count=%d count=%d \n", upper, fresh, up.PartCount);
-    WriteLayerBoxes(project, upper, boxes, type, height);
+    // A layer of which no box stands on the area below is taken out; all
+    // its boxes go elsewhere.
+    if (fresh > 0)
+        WriteLayerBoxes(project, upper, boxes, type, height);
+    else
+        DeleteLayer(project, pallet, upper);
     const long left = static_cast<long>(up.PartCount - fresh) * up.LayoutCount * project->SolutionPallets[pallet].Count;
     std::printf("create new layer with %ld parts: height=%g \n", left, box.ZL);
     for (unsigned q = 0; q < project->SolutionPalletCount; q++) {
@@ -233,7 +239,7 @@ void RelayHomogenLayer(CurProject* project, int pallet, int lower) {
 }  // namespace
 
 bool StandsOn(const VoBoundRect& upper, const VoBoundRect& lower) {
-    return upper.XL <= lower.XL + VO_STAND_TOLERANCE && upper.YL <= lower.YL + VO_STAND_TOLERANCE;
+    return LayerStandsOn(upper.XL, upper.YL, lower.XL, lower.YL);
 }
 
 int FindHomogenLayer(CurProject* project, int pallet, int lower, VoBoundRect upperOuter) {

@@ -419,7 +419,10 @@ std::vector<bool> PrepareMixedTypes(CurProject* project) {
         box.Required = 0;
         box.Turnable = 1;
         box.TurnableX = box.TurnableY = 0;
-        if (box.Count < 0) box.Count = 0;
+        if (box.Count < 0) {
+            PrintFn("2DMixedOpt: box type %u has the count %d: left out\n", i, box.Count);
+            box.Count = 0;
+        }
         usable[i] = PositiveFinite(box.XL) && PositiveFinite(box.YL) && PositiveFinite(box.ZL);
         if (!usable[i])
             PrintFn("2DMixedOpt: box type %u (%g x %g x %g) is left out: its sizes must be positive\n", i, box.XL,
@@ -443,6 +446,11 @@ int Opt2DMixed(CurProject* project) {
     if (project->OptType == VO_OPT_HOMOGEN_RECT) PrintFn("VO_OPT_HOMOGEN_RECT -> FAST OPT ");
     if (project->OptType == VO_OPT_HOMOGEN_RECT_EXACT) PrintFn("VO_OPT_HOMOGEN_RECT_EXACT ");
     PrintFn("\n");
+    // A count below 0 is no stock, never "no limit".
+    if (project->BaseParts[0].Count < 0) {
+        PrintFn("2DMixedOpt: the pallet type has the count %d: no pallet to load\n", project->BaseParts[0].Count);
+        return VO_OPT_NO_BASEPARTS;
+    }
     std::vector<bool> usable = PrepareMixedTypes(project);
     project->SolutionPartCount = project->SolutionLayoutCount = project->SolutionCutCount = 0;
     project->SolutionPalletCount = 0;

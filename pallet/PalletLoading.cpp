@@ -113,9 +113,9 @@ double OrientBox(VoPart* box, int o, double xl, double yl, double zl) {
 
 // Copies the single layout of a layer image, used `uses` times with the
 // given height, with its boxes into the project (room reserved by the
-// caller). Answers false when the image holds no layout.
-bool AppendImageLayer(CurProject* p, const CurProject& im, int uses, double height) {
-    if (uses < 1 || im.SolutionLayoutCount == 0 || im.SolutionLayouts == nullptr) return false;
+// caller). Answers the boxes of the layer written, -1 when none was.
+long long AppendImageLayer(CurProject* p, const CurProject& im, int uses, double height) {
+    if (uses < 1 || im.SolutionLayoutCount == 0 || im.SolutionLayouts == nullptr) return -1;
     VoSolutionLayout lay = im.SolutionLayouts[0];
     const unsigned first = lay.PartNo > 0 ? static_cast<unsigned>(lay.PartNo) : 0;
     const unsigned end =
@@ -136,7 +136,7 @@ bool AppendImageLayer(CurProject* p, const CurProject& im, int uses, double heig
     p->SolutionLayouts[p->SolutionLayoutCount++] = lay;
     SetLayoutAreas(p, &p->SolutionLayouts[index]);
     ComputeLayerBounds(p, index);
-    return true;
+    return lay.PartCount;
 }
 
 // How the homogeneous loader writes its load: one pallet of the layers the
@@ -305,8 +305,9 @@ int LoadHomogen(CurProject* p, int* boxesOut, Why* why, HomogenLoad mode = Homog
             r.Count = static_cast<int>(fullPallets);
             r.LayoutNo = static_cast<int>(p->SolutionLayoutCount);
             for (int k = 0; k < nc; k++)
-                if (AppendImageLayer(p, images[cands[k].Orientation], cands[k].Count, cands[k].Length))
-                    r.Boxes += static_cast<long long>(cands[k].Count) * cands[k].PartsPerLayer;
+                r.Boxes +=
+                    cands[k].Count *
+                    std::max(AppendImageLayer(p, images[cands[k].Orientation], cands[k].Count, cands[k].Length), 0LL);
             r.LayoutCount = static_cast<int>(p->SolutionLayoutCount) - r.LayoutNo;
             if (r.LayoutCount == 0) nr--;
         }
@@ -314,9 +315,10 @@ int LoadHomogen(CurProject* p, int* boxesOut, Why* why, HomogenLoad mode = Homog
         rest.Count = 1;
         rest.LayoutNo = static_cast<int>(p->SolutionLayoutCount);
         for (int k = 0; k < nc; k++)
-            if (AppendImageLayer(p, images[cands[k].Orientation], restLayers[k], cands[k].Length))
-                rest.Boxes += static_cast<long long>(restLayers[k]) * cands[k].PartsPerLayer;
-        if (topBoxes > 0 && AppendImageLayer(p, images[3], 1, topHeight)) rest.Boxes += topBoxes;
+            rest.Boxes +=
+                restLayers[k] *
+                std::max(AppendImageLayer(p, images[cands[k].Orientation], restLayers[k], cands[k].Length), 0LL);
+        if (topBoxes > 0) rest.Boxes += std::max(AppendImageLayer(p, images[3], 1, topHeight), 0LL);
         rest.LayoutCount = static_cast<int>(p->SolutionLayoutCount) - rest.LayoutNo;
         if (rest.LayoutCount > 0) nr++;
         release();
@@ -517,8 +519,46 @@ int OptimizePallet3D(CurProject* p) {
     return VO_OPT_OK;
 }
 
+namespace {
+
+// The largest pallet footprint the loaders take, in mm along either side.
+constexpr double VO_MAX_PALLET_SIDE = 1e6;
+
+// Makes the figures the loaders count with whole and finite: a weight that
+// is not finite counts as 0 (with a message); a footprint (with its
+// overhang margins) that is not finite or larger than VO_MAX_PALLET_SIDE
+// is refused with a message naming it. False when a footprint is refused.
+bool PalletFiguresUsable(CurProject* project) {
+    auto weights = [](VoPart* parts, unsigned count, const char* what) {
+        for (unsigned i = 0; parts != nullptr && i < count; i++) {
+            for (double* w : {&parts[i].Weight, &parts[i].NettoWeight}) {
+                if (std::isfinite(*w)) continue;
+                PrintFn("%s %u: the weight %g is not finite: counted as 0\n", what, i + 1, *w);
+                *w = 0;
+            }
+        }
+    };
+    weights(project->BaseParts, project->BasePartCount, "Pallet type");
+    weights(project->Parts, project->PartCount, "Box type");
+    for (unsigned i = 0; project->BaseParts != nullptr && i < project->BasePartCount; i++) {
+        const VoPart& b = project->BaseParts[i];
+        const auto usable = [](double side) { return std::isfinite(side) && side <= VO_MAX_PALLET_SIDE; };
+        if (usable(b.XL) && usable(b.YL)) continue;
+        PrintFn("The pallet footprint %g x %g (with its margins) is larger than %g mm or not finite\n", b.XL, b.YL,
+                VO_MAX_PALLET_SIDE);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int OptimizePallets(CurProject* project) {
     if (project == nullptr) return VO_OPT_NO_PROJECT;
+    if (!PalletFiguresUsable(project)) {
+        project->Status = VO_OPT_NO_SOLUTION;
+        return VO_OPT_NO_SOLUTION;
+    }
     int status;
     const int type = project->OptType;
     if (project->PartCount > 1 && project->BasePartCount > 1) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "project/NumberFormat.h"
+#include "project/PalletLayers.h"
 #include "project/RunState.h"
 #include "project/StatusText.h"
 
@@ -196,6 +197,7 @@ int WriteXmlSolutionLayout(const CurProject* project, FILE* f, unsigned index) {
     AttrDouble(f, "Usage", lay.Usage);
     AttrDouble(f, "BasePartArea", lay.BasePartArea);
     AttrDouble(f, "PartArea", lay.PartArea);
+    if (LayerLeftUnstable(project, index)) AttrInt(f, "Stable", 0);  // does not stand on the layer below
     if (project->OptMode == VO_MODE_CUT && lay.CutCount > 0) {
         AttrInt(f, "CutNo", lay.CutNo);
         AttrInt(f, "CutCount", lay.CutCount);

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "project/PalletLayers.h"
 #include "project/StatusText.h"
 #include "project/Texts.h"
 #include "render/PalletPictures.h"
@@ -530,6 +531,8 @@ int VoCanvas::PrintLayouts(int first, int count) {
                 PrintHeading(line("Layout %d [%d]:   %d x %s %g", n, count, layout->LayoutCount, T(VoTxtHeight),
                                   layout->LayerHeight),
                              2);
+            // A pair the stability repair could not mend is shown as it is, and said.
+            if (LayerLeftUnstable(p, static_cast<unsigned>(i))) PrintHeading(T(VoTxtLayerNotStable), 3);
             DrawLayout(layout, i == begin ? nullptr : layout - 1, 0);
             NewLine();
             NewLine();

@@ -142,6 +142,33 @@ class PalletRuns(clitest.CliTest):
                         self.assertRegex(doc, r"Parts per Pallet %d:? %d " % (i + 1, sum(k * b for k, b in layers)))
                     self.assertNotRegex(doc, r"Parts per Pallet %d\b" % (len(records) + 1))
 
+    def test_a_layer_left_unstable_says_so(self):
+        # 12 boxes 310 x 210 lie round a hole (they carry no area), 5 boxes
+        # of two types of height 250 on them form a layer of the cutter,
+        # which the repair does not lay again: that pair stays unstable.
+        text = ("Pellom\nOptType\t9\nLanguage\t%s\n\nPallets\nCount\tXL\tYL\tZL\tMaxHeight\n"
+                "0\t1200\t800\t150\t1800\n\nParts\nCount\tXL\tYL\tZL\tDrehbarX\tDrehbarY\n"
+                "14\t310\t210\t220\tN\tN\n3\t400\t300\t250\tN\tN\n2\t350\t250\t250\tN\tN\n")
+        said = {"en": "The layer does not stand fully on the layer below",
+                "de": "Die Lage steht nicht vollst\xe4ndig auf der Lage darunter"}
+        for language, sentence in said.items():
+            with self.subTest(language):
+                self.write("u.opt", text % language)
+                r = self.run_pellom("-xml", "-pdf", "-html", "u.opt")
+                self.assertEqual(r.returncode, 0, r.out)
+                with open(self.path("u.xml"), encoding="latin-1") as f:
+                    xml = f.read()
+                layouts = elements(xml, "SolutionLayout")
+                self.assertEqual([l.get("Stable") for l in layouts], [None, "0", None])
+                self.assertEqual(sorted(p["Required"] for p in elements(xml, "Part")), ["14", "2", "3"])
+                pdf = re.sub(r"\s+", " ", pdf_text(self.path("u.pdf")))
+                with open(self.path("u.html"), encoding="latin-1") as f:
+                    page = re.sub(r"\s+", " ", re.sub(r"<[^>]+>", " ", f.read()))
+                for doc in (pdf, page.replace("&auml;", "\xe4")):
+                    self.assertEqual(doc.count(sentence), 1, doc)
+                    # Under the heading of the upper layer of the pair.
+                    self.assertRegex(doc, r"Layout 2 \[2\]: 1 x \w+ 250 %s" % sentence)
+
     def test_exact_layer_beats_the_fast_one(self):
         for opt_type, boxes in (("10", 17), ("9", 16)):
             with self.subTest(opt_type=opt_type):
@@ -162,6 +189,38 @@ class PalletRuns(clitest.CliTest):
                 self.assertIn("Optimization failed: Error=%s \n" % status, r.out)
                 self.assertEqual(r.project["Status"], status)
                 self.assertEqual(r.pallets, [])
+
+    def test_pallet_figures_are_whole_and_finite(self):
+        # (name, margin setting, box count, status, message)
+        cases = [
+            ("overhang of 1e300", "1e300", 0, "11", "The pallet footprint 2e+300 x 2e+300 (with its margins) is larger"),
+            ("overhang of 1e7", "1e7", 0, "11", "The pallet footprint 2.00012e+07 x 2.00008e+07 (with its margins)"),
+            ("box count below 0", None, -5, "2", "The box count -5 is not a count: nothing to load"),
+        ]
+        for name, margin, count, status, message in cases:
+            with self.subTest(name):
+                settings = "BasePartMarginXL\t%s\nBasePartMarginYL\t%s\n" % (margin, margin) if margin else ""
+                r = self.run_project("9", box=(count, 400, 300, 500, "N", "N"), settings=settings)
+                self.assertEqual(r.returncode, 1, r.out)
+                self.assertIn(message, r.out)
+                self.assertEqual(r.project["Status"], status)
+                self.assertEqual(r.pallets, [])
+                self.assertEqual(r.boxes, [])
+                self.assertEqual(r.parts[0]["Required"], "0")
+        # Weights that are not finite (an XML project may hold them) count as 0.
+        self.write("w.xml", "<Project Mode='2' Type='9'>\n"
+                   "<Pallets><Pallet No='1' Count='0' XL='1200' YL='800' ZL='150' MaxHeight='1800' Weight='inf' />"
+                   "</Pallets>\n<Parts><Part No='1' Count='10' XL='400' YL='300' ZL='250' Weight='nan' "
+                   "NetWeight='-inf' /></Parts>\n</Project>\n")
+        r = self.run_pellom("-xml", "-pdf", "w.xml")
+        self.assertEqual(r.returncode, 0, r.out)
+        for what, value in (("Pallet type", "inf"), ("Box type", "nan"), ("Box type", "-inf")):
+            self.assertIn("%s 1: the weight %s is not finite: counted as 0\n" % (what, value), r.out)
+        with open(self.path("w-solution.xml"), encoding="latin-1") as f:
+            xml = f.read()
+        self.assertNotRegex(xml, r"(?i)'-?(nan|inf)'")
+        pallet = elements(xml, "SolutionPallet")[0]
+        self.assertEqual((pallet["Weight"], pallet["NettoWeight"]), ("0", "0"))
 
     def test_several_box_types_share_pallets(self):
         # 25 boxes 400 x 300 x 250 and 10 boxes 600 x 400 x 200: one pallet

@@ -175,6 +175,25 @@ TEST_F(MixedPallets, TallBoxesAloneAndBoxesWithoutAWidth) {
     EXPECT_EQ(Violations(), "");
 }
 
+TEST_F(MixedPallets, CountsBelowZeroAreNoOrderAndNoStock) {
+    // A box type of a count below 0 is left out, not loaded as if unlimited.
+    BaseCase();
+    p.Parts[1].Count = -5;  // as a record may hold it
+    ASSERT_EQ(Run(), 0) << RecordedText();
+    EXPECT_TRUE(Printed("has the count -5: left out")) << RecordedText();
+    EXPECT_EQ(RequiredOf(200), 0);
+    EXPECT_EQ(RequiredOf(250), 25);
+    EXPECT_EQ(Violations(), "");
+    // A pallet type of a count below 0 is no stock.
+    FreeProject(&p);
+    SetUp();
+    BaseCase();
+    p.BaseParts[0].Count = -3;
+    EXPECT_EQ(Run(), VO_OPT_NO_BASEPARTS);
+    EXPECT_TRUE(Printed("the pallet type has the count -3: no pallet to load")) << RecordedText();
+    EXPECT_EQ(p.SolutionPalletCount, 0u);
+}
+
 TEST_F(MixedPallets, BestPalletType) {
     const std::vector<BoxSpec> small = {{16, 400, 300, 250}, {6, 600, 300, 200}};
     // 150 boxes of each: 5 to 6 pallets; one pallet of Count 1 is fuller

@@ -464,6 +464,7 @@ TEST_F(PalletHomogen, LoaderFailsClearlyWithoutALoad) {
         PalletSpec pal;
         BoxSpec box;
         int type, status;
+        int palletCount = 0;  // stored over the pallet's count when not 0
     };
     PalletSpec noHeight;
     noHeight.MaxHeight = 0;
@@ -485,7 +486,18 @@ TEST_F(PalletHomogen, LoaderFailsClearlyWithoutALoad) {
     BoxSpec thin;
     thin.XL = thin.YL = 1;
     thin.ZL = 1e-6;
+    BoxSpec noCount;
+    noCount.Count = -5;
+    PalletSpec huge;
+    huge.XL = 2e6;  // 1200 with an overhang of 1e6 on both sides, say
+    PalletSpec endless;
+    endless.YL = INFINITY;
     const Case cases[] = {
+        {"box count below 0", {}, noCount, VO_OPT_HOMOGEN_RECT, VO_OPT_NO_PARTS},
+        {"box count below 0, 3D", {}, noCount, VO_OPT_3D_EXACT, VO_OPT_NO_PARTS},
+        {"pallet count below 0", {}, {}, VO_OPT_HOMOGEN_RECT, VO_OPT_NO_BASEPARTS, -3},
+        {"footprint above 1e6", huge, {}, VO_OPT_HOMOGEN_RECT, 11},
+        {"footprint not finite, 3D", endless, {}, VO_OPT_3D_FAST, 11},
         {"algorithm 7", {}, {}, VO_OPT_STRIPE, 1},
         {"MaxHeight 0", noHeight, {}, VO_OPT_HOMOGEN_RECT, 11},
         {"MaxHeight nan", nanHeight, {}, VO_OPT_HOMOGEN_RECT_EXACT, 11},
@@ -500,6 +512,7 @@ TEST_F(PalletHomogen, LoaderFailsClearlyWithoutALoad) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MakeProject(&p, c.pal, c.box, c.type);
+        if (c.palletCount != 0) p.BaseParts[0].Count = c.palletCount;
         EXPECT_EQ(OptimizePallets(&p), c.status);
         EXPECT_EQ(p.Status, c.status);
         EXPECT_EQ(p.SolutionPalletCount, 0u);
@@ -679,15 +692,17 @@ TEST_F(PalletHomogen, ASquareFootprintOnItsSideStandsWithEitherFlag) {
 
 TEST_F(PalletHomogen, BeyondItsGridTheExactSearchLeavesTheFastLayer) {
     // A side above 10^6 units, or more than 4 million candidates: the exact
-    // search refuses and the loader keeps the fast layer.
+    // search refuses and the loader keeps the fast layer. A footprint above
+    // 10^6 mm the loader itself refuses (status 11) before any layer.
     struct Case {
         double palXL, palYL, boxXL, boxYL;
+        bool refused;
     };
-    const Case cases[] = {{2000000, 1000, 100000, 500}, {100000, 100000, 997, 503}};
+    const Case cases[] = {{2000000, 1000, 100000, 500, true}, {100000, 100000, 997, 503, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.palXL << " x " << c.palYL);
         OneLayerProject(&p, c.palXL, c.palYL, c.boxXL, c.boxYL, VO_OPT_HOMOGEN_RECT);
-        ASSERT_EQ(OptimizePallets(&p), 0);
+        ASSERT_EQ(OptimizePallets(&p), c.refused ? VO_OPT_NO_SOLUTION : 0);
         const long long fast = BoxesOnPallet(&p);
         FreeProject(&p);
         OneLayerProject(&p, c.palXL, c.palYL, c.boxXL, c.boxYL, VO_OPT_HOMOGEN_RECT_EXACT);
@@ -695,8 +710,8 @@ TEST_F(PalletHomogen, BeyondItsGridTheExactSearchLeavesTheFastLayer) {
         EXPECT_EQ(exact.Optimize(&p), VO_OPT_ERROR);
         FreeProject(&p);
         OneLayerProject(&p, c.palXL, c.palYL, c.boxXL, c.boxYL, VO_OPT_HOMOGEN_RECT_EXACT);
-        ASSERT_EQ(OptimizePallets(&p), 0);
-        EXPECT_GT(fast, 0);
+        ASSERT_EQ(OptimizePallets(&p), c.refused ? VO_OPT_NO_SOLUTION : 0);
+        EXPECT_EQ(fast > 0, !c.refused);
         EXPECT_EQ(BoxesOnPallet(&p), fast);
         EXPECT_EQ(Violations(&p), "");
         FreeProject(&p);
