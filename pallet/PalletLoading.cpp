@@ -280,15 +280,37 @@ int LoadHomogen(CurProject* p, int* boxesOut, Why* why, HomogenLoad mode = Homog
         double topHeight = 0;
         int topBoxes = 0;
         if (topKind >= 0 && left > 0) {
-            // The top layer: that kind's layer search for the boxes left.
+            // The top layer: that kind's layer search for the boxes left,
+            // first on the area the layer below carries without a gap, so
+            // that it stands on it, else on the whole footprint.
             const int o = cands[topKind].Orientation;
             const int saved = box.Count;
+            const double footXL = pallet.XL, footYL = pallet.YL;
             box.Count = box.RemainingCount = static_cast<int>(left);
             OrientBox(&box, o, xl, yl, zl);
-            VoHomogenLayerResult top{};
-            ResetRun(p);
-            if (RunOrientation(p, cands[topKind].Length, &images[3], &top) == VO_OPT_OK)
-                topBoxes = static_cast<int>(std::min<long long>(std::max(top.PartsPerLayer, 0), left));
+            int below = -1;
+            for (int k = 0; k < nc; k++)
+                if (restLayers[k] > 0) below = cands[k].Orientation;
+            if (below >= 0 && images[below].SolutionLayoutCount > 0) {
+                ComputeLayerBounds(&images[below], 0);
+                pallet.XL = images[below].SolutionLayouts[0].InnerXL;
+                pallet.YL = images[below].SolutionLayouts[0].InnerYL;
+            }
+            for (int pass = 0; pass < 2 && topBoxes < left; pass++) {
+                if (pass == 1) {
+                    if (pallet.XL == footXL && pallet.YL == footYL) break;
+                    pallet.XL = footXL;
+                    pallet.YL = footYL;
+                }
+                VoHomogenLayerResult top{};
+                ResetRun(p);
+                ClearSolution(&images[3]);
+                topBoxes = 0;
+                if (RunOrientation(p, cands[topKind].Length, &images[3], &top) == VO_OPT_OK)
+                    topBoxes = static_cast<int>(std::min<long long>(std::max(top.PartsPerLayer, 0), left));
+            }
+            pallet.XL = footXL;
+            pallet.YL = footYL;
             OrientBox(&box, 0, xl, yl, zl);
             box.Count = saved;
             topHeight = cands[topKind].Length;

@@ -634,6 +634,30 @@ TEST_F(PalletHomogen, LoaderStacksTheOrientationsTheBoxAllows) {
     EXPECT_EQ(Violations(&p), "");
 }
 
+TEST_F(PalletHomogen, TheRestPalletsTopLayerStandsWhereTheLayerBelowCarriesIt) {
+    // 294 x 474 boxes lie in two blocks, 6 a layer, carrying 720 x 768
+    // without a gap; 3 boxes in one block on the whole footprint would span
+    // 882: the top layer of an order of 15 is laid within the 720 x 768.
+    PalletSpec pal;
+    pal.MaxHeight = 1950;
+    BoxSpec box;
+    box.XL = 294;
+    box.YL = 474;
+    box.ZL = 332;
+    box.Count = 15;
+    MakeProject(&p, pal, box, VO_OPT_HOMOGEN_RECT);
+    ASSERT_EQ(OptimizePallets(&p), 0);
+    ASSERT_EQ(p.SolutionPalletCount, 1u);
+    ASSERT_EQ(p.SolutionLayoutCount, 2u);
+    const VoSolutionLayout& lower = p.SolutionLayouts[0];
+    const VoSolutionLayout& top = p.SolutionLayouts[1];
+    EXPECT_EQ(lower.LayoutCount * lower.PartCount + top.PartCount, 15);
+    EXPECT_EQ(top.PartCount, 3);
+    EXPECT_LE(top.OuterXL, lower.InnerXL);
+    EXPECT_LE(top.OuterYL, lower.InnerYL);
+    EXPECT_EQ(Violations(&p), "");
+}
+
 TEST_F(PalletHomogen, AnOrderBelowALayerIsLoadedAsOrderedByBothLayers) {
     // 3 x 2 boxes on 13 x 8, one layer high: the fast layer holds 16, the
     // exact one 17; neither may load more boxes than an order below that.
