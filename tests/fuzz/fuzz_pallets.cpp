@@ -187,12 +187,14 @@ std::vector<long long> Produced(const CurProject& p) {
     return produced;
 }
 
-void Check(const CurProject& p, int answer) {
+void Check(const CurProject& p, int answer, int builtType) {
     const int s = p.Status;
     if (s != VO_OPT_OK && s != VO_OPT_ERROR && s != VO_OPT_NO_SOLUTION) Fail(p, "status a valid run cannot give");
     if ((answer == 1) != (s == VO_OPT_OK)) Fail(p, "RunProject answered " + std::to_string(answer));
     if (s != VO_OPT_OK) return;
-    std::vector<std::string> found = CheckPalletSolution(&p);
+    PalletCheckOptions options;
+    options.OnePalletCounted = p.OptType != builtType;  // the upright run of the 3D driver won
+    std::vector<std::string> found = CheckPalletSolution(&p, options);
     if (!found.empty()) {
         std::string all;
         for (const std::string& f : found) all += "\n    " + f;
@@ -229,10 +231,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Reader in{data, size};
     CurProject p;
     BuildProject(&p, in);
+    const int builtType = p.OptType;
     int answer = RunProject(&p);
     // FUZZ_PALLETS_SHOW=1 describes every run (to look into an input).
     if (std::getenv("FUZZ_PALLETS_SHOW") != nullptr) Show(p, "run");
-    Check(p, answer);
+    Check(p, answer, builtType);
     FreeProject(&p);
     return 0;
 }

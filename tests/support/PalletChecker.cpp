@@ -148,7 +148,8 @@ void CheckHomogenLoad(Checker& c) {
         weight += pal.Count * pal.Weight;
         netto += pal.Count * pal.NettoWeight;
         used += pal.Count * pal.VolumePartArea;
-        volume += pal.Count * type.XL * type.YL * (type.MaxHeight - type.ZL);
+        volume += pal.Count * Footprint(type.XL, type.AppliedMarginXL, type.MarginXL) *
+                  Footprint(type.YL, type.AppliedMarginYL, type.MarginYL) * (type.MaxHeight - type.ZL);
         if (q > 0 && pal.Count != 1) c.Fail("pallet %u: a rest pallet counted %d times", q, pal.Count);
         long long boxes = 0;
         for (int l = pal.LayoutNo; l < pal.LayoutNo + pal.LayoutCount; l++) {
