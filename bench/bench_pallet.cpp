@@ -9,6 +9,9 @@
 // - load3d/N: OptType 15 with TimeLimit 1 on boxes that may lie on either
 //   side: boxes, volume usage and the winning run (1 upright, 2 along the
 //   length or the width);
+// - homogen/N/C: OptType 9, an order of C boxes of box N (10 kg) on unlimited
+//   pallets (25 kg): pallets, boxes written, Required, missing, total weight
+//   against the weight of the boxes loaded, unstable pairs;
 // - mixed/spread|dense/T/P/limitL: generated orders of T box types on P
 //   unlimited pallet types (spread: six heights, up to 40 boxes a type;
 //   dense: two heights, so that groups hold many types, up to 200 boxes),
@@ -18,7 +21,7 @@
 //   layers a pallet took for the boxes left over, boxes no pallet took),
 //   the pairs left unstable and the checker's findings (always 0).
 //
-//   pellom_bench_pallet [--benchmark_filter=layer/|load3d/|mixed/]
+//   pellom_bench_pallet [--benchmark_filter=layer/|load3d/|homogen/|mixed/]
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -137,6 +140,48 @@ void Load3D(benchmark::State& state, Box box) {
     state.counters["run"] = run;
 }
 
+// One box type of an order of count boxes of 10 kg on unlimited pallets of
+// 25 kg (OptType 9): pallets, boxes written (each counted as often as its
+// layer and pallet), Required, missing, total weight and the weight of the
+// boxes loaded, unstable pairs.
+void Homogen(benchmark::State& state, Box box, int count) {
+    PrintFn = Quiet;
+    long long pallets = 0, written = 0;
+    int required = 0, missing = 0, unstable = 0;
+    double weight = 0, loadWeight = 0;
+    for (auto _ : state) {
+        CurProject p;
+        MakeProject(&p, 1200, 800, box, VO_OPT_HOMOGEN_RECT, 1, false);
+        p.Parts[0].Count = count;
+        p.Parts[0].Weight = 10;
+        p.BaseParts[0].Weight = 25;
+        auto start = std::chrono::steady_clock::now();
+        OptimizePallets(&p);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        pallets = written = 0;
+        for (unsigned q = 0; q < p.SolutionPalletCount; q++) {
+            const VoSolutionPallet& pal = p.SolutionPallets[q];
+            pallets += pal.Count;
+            for (int l = pal.LayoutNo; l < pal.LayoutNo + pal.LayoutCount; l++)
+                written += static_cast<long long>(pal.Count) * p.SolutionLayouts[l].PartCount *
+                           p.SolutionLayouts[l].LayoutCount;
+        }
+        required = p.Parts[0].Required;
+        missing = p.MissingPartCount;
+        weight = p.TotalWeight;
+        loadWeight = required * 10.0 + static_cast<double>(pallets) * 25;
+        unstable = UnstablePairs(&p);
+        FreeProject(&p);
+    }
+    state.counters["pallets"] = static_cast<double>(pallets);
+    state.counters["written"] = static_cast<double>(written);
+    state.counters["required"] = required;
+    state.counters["missing"] = missing;
+    state.counters["weight"] = weight;
+    state.counters["load_weight"] = loadWeight;
+    state.counters["unstable"] = unstable;
+}
+
 // A mixed order: types box types of 100 to 600 x 100 to 500 on palletTypes
 // unlimited pallets of the usual footprints; spread: heights from six
 // values, 1 to 40 boxes each; dense: two heights (groups of many types), 1
@@ -203,6 +248,7 @@ void Mixed(benchmark::State& state, int types, int palletTypes, bool dense, doub
     state.counters["exchanged"] = log.Exchanges;
     state.counters["relaid"] = log.Relays;
     state.counters["placed"] = log.Placed;
+    state.counters["new_pallets"] = log.NewPallets;
     state.counters["dropped"] = static_cast<double>(log.DroppedBoxes());
     state.counters["unstable"] = unstable;
     state.counters["violations"] = violations;
@@ -225,6 +271,14 @@ void Mixed(benchmark::State& state, int types, int palletTypes, bool dense, doub
             ->Iterations(1)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
+    for (size_t i = 0; i < boxes.size(); i++) {
+        const int count = 1 + static_cast<int>(i * 37 % 200);
+        benchmark::RegisterBenchmark(("homogen/" + std::to_string(i) + "/" + std::to_string(count)).c_str(), Homogen,
+                                     boxes[i], count)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
     for (bool dense : {false, true})
         for (int limit : {1, 5})
             for (int types : {2, 5, 10, 20, 50})

@@ -210,6 +210,47 @@ int WritePalletSolution(VoOpt* opt, CurProject* project, int partsPerPallet, int
     return static_cast<int>(pallets);
 }
 
+void WriteHomogenPallets(CurProject* project, const VoPalletRun* runs, int count, long long ordered) {
+    if (project == nullptr || project->BasePartCount == 0 || project->PartCount == 0) return;
+    VoPart& pallet = project->BaseParts[0];
+    VoPart& part = project->Parts[0];
+    const double volume = pallet.XL * (pallet.MaxHeight - pallet.ZL) * pallet.YL;
+    const double boxVolume = part.XL * part.YL * part.ZL;
+    VoReserve(project->SolutionPallets, &project->SolutionPalletSize, static_cast<unsigned>(std::max(count, 1)));
+    project->SolutionPalletCount = 0;
+    project->PalletVolume = project->UsedVolume = project->TotalWeight = project->TotalNettoWeight = 0;
+    long long loaded = 0, pallets = 0;
+    for (int i = 0; i < count; i++) {
+        const VoPalletRun& run = runs[i];
+        VoSolutionPallet& rec = project->SolutionPallets[project->SolutionPalletCount++];
+        rec = VoSolutionPallet{};
+        rec.No = i;
+        rec.BasePartNo = 0;
+        rec.Count = run.Count;
+        rec.LayoutNo = run.LayoutNo;
+        rec.LayoutCount = run.LayoutCount;
+        const double boxes = static_cast<double>(run.Boxes);
+        rec.VolumePartArea = boxes * boxVolume;
+        rec.VolumeUsage = volume > 0 && std::isfinite(volume) ? rec.VolumePartArea / volume * 100 : 0;
+        rec.Weight = boxes * part.Weight + pallet.Weight;
+        rec.NettoWeight = boxes * part.NettoWeight + pallet.NettoWeight;
+        const double n = run.Count;
+        project->PalletVolume += n * volume;
+        project->UsedVolume += n * rec.VolumePartArea;
+        project->TotalWeight += n * rec.Weight;
+        project->TotalNettoWeight += n * rec.NettoWeight;
+        loaded += run.Count * run.Boxes;
+        pallets += run.Count;
+    }
+    project->VolumeUsage = project->PalletVolume > 0 ? project->UsedVolume / project->PalletVolume * 100 : 0;
+    project->Usage = project->VolumeUsage;
+    part.Required = static_cast<int>(std::min<long long>(loaded, std::numeric_limits<int>::max()));
+    pallet.Required = static_cast<int>(std::min<long long>(pallets, std::numeric_limits<int>::max()));
+    const long long missing = ordered > loaded ? ordered - loaded : 0;
+    project->MissingPartCount = static_cast<int>(std::min<long long>(missing, std::numeric_limits<int>::max()));
+    project->MissingPartArea = static_cast<double>(missing) * part.XL * part.YL;
+}
+
 // True when the layout's parts lie inside the solution part array.
 static bool LayoutRangeValid(const CurProject* p, const VoSolutionLayout& lay) {
     return lay.PartNo >= 0 && lay.PartCount > 0 && p->SolutionParts != nullptr &&

@@ -47,6 +47,24 @@ void AddHomogenPart(VoOpt* opt, VoPart* part);
 // partsPerPallet < 1 or the project lacks a pallet or a part.
 int WritePalletSolution(VoOpt* opt, CurProject* project, int partsPerPallet, int layers);
 
+// One pallet record of a homogeneous load: Count such pallets, each of the
+// layer entries LayoutNo.. +LayoutCount holding Boxes boxes.
+struct VoPalletRun {
+    int Count;
+    int LayoutNo;
+    int LayoutCount;
+    long long Boxes;
+};
+
+// Writes the pallet records of a homogeneous load of the first box type on
+// the first pallet type (full pallets, then a rest pallet) and every figure
+// from the boxes loaded: per record VolumePartArea (the boxes of one pallet),
+// VolumeUsage, Weight and NettoWeight of one pallet; the part's Required
+// (boxes loaded), the pallet type's Required (pallets), MissingPartCount and
+// MissingPartArea (ordered but not loaded; ordered 0 is no limit), Usage and
+// the totals over all pallets.
+void WriteHomogenPallets(CurProject* project, const VoPalletRun* runs, int count, long long ordered);
+
 // Moves every layer of every pallet so that its parts are centred on the
 // pallet of the layer. Layers without parts and bad ranges are skipped.
 CurProject* CenterLayers(CurProject* project);

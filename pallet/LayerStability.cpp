@@ -8,11 +8,13 @@
 
 #include "pallet/LayerTable.h"
 #include "pallet/MixedLayerPatterns.h"
+#include "platform/Output.h"
+#include "project/PalletLayers.h"
 
 namespace {
 
-// Extents that differ by less than this are equal (sums of box sizes).
-constexpr double VO_STAND_TOLERANCE = 1e-6;
+// Heights that differ by less than this are equal (sums of layer heights).
+constexpr double VO_HEIGHT_TOLERANCE = 1e-6;
 
 VoBoundRect Outer(const VoSolutionLayout& l) { return {l.OuterXL, l.OuterYL}; }
 VoBoundRect Inner(const VoSolutionLayout& l) { return {l.InnerXL, l.InnerYL}; }
@@ -32,7 +34,7 @@ double MaxLoadHeight(const CurProject* project, const VoSolutionPallet& p) {
 bool PalletStands(const CurProject* project, int pallet, const std::vector<int>& touched) {
     const VoSolutionPallet& p = project->SolutionPallets[pallet];
     if (!ValidRun(project, p)) return false;
-    if (PalletLoadHeight(project, pallet) > MaxLoadHeight(project, p) + VO_STAND_TOLERANCE) return false;
+    if (PalletLoadHeight(project, pallet) > MaxLoadHeight(project, p) + VO_HEIGHT_TOLERANCE) return false;
     const VoSolutionLayout* layers = project->SolutionLayouts;
     for (int t : touched) {
         if (t < p.LayoutNo || t >= p.LayoutNo + p.LayoutCount) continue;
@@ -120,9 +122,69 @@ int LayerBoxType(const CurProject* project, const VoSolutionLayout& l) {
     return t >= 0 && static_cast<unsigned>(t) < project->PartCount ? t : -1;
 }
 
+// Loads boxes the repair took out onto new pallets of pallet type `type`
+// (records of Count 1) while its Count allows: each pallet as many layers
+// of the block pattern on the whole footprint as its load height takes,
+// the last one laid for the boxes still left. Answers the boxes left over;
+// why names the reason when some are.
+long LoadOnNewPallets(CurProject* project, int type, int boxType, const VoPart& box, double height, long left,
+                      const char** why) {
+    *why = "";
+    if (left <= 0) return 0;
+    if (type < 0 || static_cast<unsigned>(type) >= project->BasePartCount) {
+        *why = "they have no pallet type";
+        return left;
+    }
+    const VoPart pallet = project->BaseParts[type];
+    const long long stock = pallet.Count == 0 || pallet.Count == VO_UNLIMITED_COUNT ? LLONG_MAX : pallet.Count;
+    long long used = 0;
+    for (unsigned q = 0; q < project->SolutionPalletCount; q++)
+        if (project->SolutionPallets[q].BasePartNo == type) used += project->SolutionPallets[q].Count;
+    std::vector<VoSolutionPart> full;
+    const long perLayer = LayBlock(pallet.XL, pallet.YL, box, 0, &full, nullptr);
+    const double sheet = std::isfinite(pallet.SheetHeight) && pallet.SheetHeight > 0 ? pallet.SheetHeight : 0;
+    const double load = pallet.MaxHeight - pallet.ZL;
+    const double layers = height > 0 ? std::floor((load + sheet) / (height + sheet) * (1 + 1e-9)) : 1;
+    if (perLayer <= 0 || !(layers >= 1) || !(load >= height)) {
+        *why = "they fit on no pallet of the type";
+        return left;
+    }
+    const long perPallet = static_cast<long>(std::min<double>(layers, INT_MAX / perLayer));
+    while (left > 0 && used < stock) {
+        VoSolutionPallet rec{};
+        rec.No = static_cast<int>(project->SolutionPalletCount);
+        rec.BasePartNo = type;
+        rec.Count = 1;
+        rec.LayoutNo = static_cast<int>(project->SolutionLayoutCount);
+        AppendSolutionPallet(project, rec);
+        const int q = rec.No;
+        const long fullLayers = std::min(perPallet, left / perLayer);
+        auto addLayer = [&](const std::vector<VoSolutionPart>& boxes, long uses) {
+            const int at = AddLayer(project, q);
+            if (at < 0) return;
+            VoSolutionLayout& l = project->SolutionLayouts[at];
+            l.No = at;
+            l.BasePartNo = type;
+            l.LayoutCount = static_cast<int>(uses);
+            WriteLayerBoxes(project, at, boxes, boxType, height);
+            left -= static_cast<long>(boxes.size()) * uses;
+        };
+        if (fullLayers > 0) addLayer(full, fullLayers);
+        if (fullLayers < perPallet && left > 0) {
+            std::vector<VoSolutionPart> top;
+            if (LayBlock(pallet.XL, pallet.YL, box, static_cast<int>(left), &top, nullptr) > 0) addLayer(top, 1);
+        }
+        used++;
+        std::printf("new pallet [%d] with %d layer(s) \n", q, project->SolutionPallets[q].LayoutCount);
+    }
+    if (left > 0) *why = "the pallet type's count allows no further pallet";
+    return left;
+}
+
 // Lays an unstable homogeneous upper layer out again within the area the
 // lower layer carries; boxes that no longer fit go to a new layer on
-// another pallet (or are missing when none takes them).
+// another pallet with room, else onto new pallets of the type, and are
+// missing (with a message) only when the type's count allows no more.
 void RelayHomogenLayer(CurProject* project, int pallet, int lower) {
     const int upper = lower + 1;
     const VoSolutionLayout low = project->SolutionLayouts[lower];
@@ -142,7 +204,12 @@ void RelayHomogenLayer(CurProject* project, int pallet, int lower) {
         return;
     }
     std::printf("homogenous layout does not fit again : layer=%d new count=%d count=%d \n", upper, fresh, up.PartCount);
-    WriteLayerBoxes(project, upper, boxes, type, height);
+    // A layer of which no box stands on the area below is taken out; all
+    // its boxes go elsewhere.
+    if (fresh > 0)
+        WriteLayerBoxes(project, upper, boxes, type, height);
+    else
+        DeleteLayer(project, pallet, upper);
     const long left = static_cast<long>(up.PartCount - fresh) * up.LayoutCount * project->SolutionPallets[pallet].Count;
     std::printf("create new layer with %ld parts: height=%g \n", left, box.ZL);
     for (unsigned q = 0; q < project->SolutionPalletCount; q++) {
@@ -157,13 +224,22 @@ void RelayHomogenLayer(CurProject* project, int pallet, int lower) {
     box.Count = box.RemainingCount = static_cast<int>(left);
     box.SortIndex2 = type;
     int taken = AddLayerToPallet(project, &box);
-    if (taken >= 0) std::printf("found pallet %d with space \n", taken);
+    if (taken >= 0) {
+        std::printf("found pallet %d with space \n", taken);
+        return;
+    }
+    const char* why = "";
+    long missing =
+        LoadOnNewPallets(project, project->SolutionPallets[pallet].BasePartNo, type, box, height, left, &why);
+    if (missing > 0)
+        PrintFn("%ld boxes of box type %d (%g x %g x %g) are missing: %s\n", missing, type, box.XL, box.YL, box.ZL,
+                why);
 }
 
 }  // namespace
 
 bool StandsOn(const VoBoundRect& upper, const VoBoundRect& lower) {
-    return upper.XL <= lower.XL + VO_STAND_TOLERANCE && upper.YL <= lower.YL + VO_STAND_TOLERANCE;
+    return LayerStandsOn(upper.XL, upper.YL, lower.XL, lower.YL);
 }
 
 int FindHomogenLayer(CurProject* project, int pallet, int lower, VoBoundRect upperOuter) {

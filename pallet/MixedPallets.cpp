@@ -419,7 +419,10 @@ std::vector<bool> PrepareMixedTypes(CurProject* project) {
         box.Required = 0;
         box.Turnable = 1;
         box.TurnableX = box.TurnableY = 0;
-        if (box.Count < 0) box.Count = 0;
+        if (box.Count < 0) {
+            PrintFn("2DMixedOpt: box type %u has the count %d: left out\n", i, box.Count);
+            box.Count = 0;
+        }
         usable[i] = PositiveFinite(box.XL) && PositiveFinite(box.YL) && PositiveFinite(box.ZL);
         if (!usable[i])
             PrintFn("2DMixedOpt: box type %u (%g x %g x %g) is left out: its sizes must be positive\n", i, box.XL,
@@ -443,6 +446,11 @@ int Opt2DMixed(CurProject* project) {
     if (project->OptType == VO_OPT_HOMOGEN_RECT) PrintFn("VO_OPT_HOMOGEN_RECT -> FAST OPT ");
     if (project->OptType == VO_OPT_HOMOGEN_RECT_EXACT) PrintFn("VO_OPT_HOMOGEN_RECT_EXACT ");
     PrintFn("\n");
+    // A count below 0 is no stock, never "no limit".
+    if (project->BaseParts[0].Count < 0) {
+        PrintFn("2DMixedOpt: the pallet type has the count %d: no pallet to load\n", project->BaseParts[0].Count);
+        return VO_OPT_NO_BASEPARTS;
+    }
     std::vector<bool> usable = PrepareMixedTypes(project);
     project->SolutionPartCount = project->SolutionLayoutCount = project->SolutionCutCount = 0;
     project->SolutionPalletCount = 0;
@@ -491,7 +499,10 @@ int Opt2DMixed(CurProject* project) {
         MixedPalletTotals(project, 0);
         return VO_OPT_NO_SOLUTION;
     }
+    // The repair may load boxes it takes out onto new pallets.
+    const unsigned stacked = project->SolutionPalletCount;
     CheckLayerStability(project);
+    for (unsigned q = stacked; q < project->SolutionPalletCount; q++) palletTotal += project->SolutionPallets[q].Count;
     CompactPalletTable(project);
     MixedPalletTotals(project, static_cast<int>(palletTotal));
     return 0;
@@ -564,9 +575,19 @@ int OptimizeBestPallet(CurProject* project) {
     for (unsigned i = 0; i < project->BasePartCount; i++) {
         const VoPart& b = project->BaseParts[i];
         PrintFn("[%u]: %g x %g x %g  MaxHeight %g\n", i, b.XL, b.YL, b.ZL, b.MaxHeight);
+        // A count below 0 is no stock, never "no limit".
+        if (b.Count < 0) {
+            PrintFn("pallet type %u: count %d is not a count: left out\n", i, b.Count);
+            continue;
+        }
         MakePalletImage(image, project, i);
         int status = Opt2DMixed(image);
-        if (status == 0 && (bestType < 0 || image->VolumeUsage > best->VolumeUsage)) {
+        // The type that loads the order: fewer boxes missing first, then the
+        // higher volume usage; equal keeps the earlier type.
+        const bool better =
+            bestType < 0 || image->MissingPartCount < best->MissingPartCount ||
+            (image->MissingPartCount == best->MissingPartCount && image->VolumeUsage > best->VolumeUsage);
+        if (status == 0 && better) {
             PrintFn("=> new best Util=%.2f %%\n", image->VolumeUsage);
             FreeProject(best);
             std::swap(*best, *image);

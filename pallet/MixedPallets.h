@@ -11,8 +11,9 @@
 // (0 success, 11 when no pallet could be loaded).
 int Opt2DMixed(CurProject* project);
 
-// Runs Opt2DMixed once per pallet type and keeps the run of the highest
-// volume usage (equal usage keeps the earlier type). 0 when a type gave a
+// Runs Opt2DMixed once per pallet type (a type of a Count below 0 is left
+// out) and keeps the run with the fewest boxes missing, of those the
+// highest volume usage (equal keeps the earlier type). 0 when a type gave a
 // solution, else 1.
 int OptimizeBestPallet(CurProject* project);
 

@@ -101,8 +101,52 @@ struct Why {
     char Text[200] = {};
 };
 
+// Sets the box to stand in orientation o (0 upright, 1 on its side about
+// the length axis, 2 about the width axis) of its sizes xl, yl, zl and
+// answers the height it then takes.
+double OrientBox(VoPart* box, int o, double xl, double yl, double zl) {
+    box->XL = o == 2 ? zl : xl;
+    box->YL = o == 1 ? zl : yl;
+    box->ZL = o == 0 ? zl : o == 1 ? yl : xl;
+    return box->ZL;
+}
+
+// Copies the single layout of a layer image, used `uses` times with the
+// given height, with its boxes into the project (room reserved by the
+// caller). Answers the boxes of the layer written, -1 when none was.
+long long AppendImageLayer(CurProject* p, const CurProject& im, int uses, double height) {
+    if (uses < 1 || im.SolutionLayoutCount == 0 || im.SolutionLayouts == nullptr) return -1;
+    VoSolutionLayout lay = im.SolutionLayouts[0];
+    const unsigned first = lay.PartNo > 0 ? static_cast<unsigned>(lay.PartNo) : 0;
+    const unsigned end =
+        std::min<unsigned>(first + static_cast<unsigned>(std::max(lay.PartCount, 0)), im.SolutionPartCount);
+    const int index = static_cast<int>(p->SolutionLayoutCount);
+    lay.No = index;
+    lay.BasePartNo = 0;
+    lay.LayoutCount = uses;
+    lay.LayerHeight = height;
+    lay.PartNo = static_cast<int>(p->SolutionPartCount);
+    lay.PartCount = static_cast<int>(end > first ? end - first : 0);
+    for (unsigned s = first; s < end; s++) {
+        VoSolutionPart part = im.SolutionParts[s];
+        part.LayoutNo = index;
+        part.PartIndex = 0;
+        p->SolutionParts[p->SolutionPartCount++] = part;
+    }
+    p->SolutionLayouts[p->SolutionLayoutCount++] = lay;
+    SetLayoutAreas(p, &p->SolutionLayouts[index]);
+    ComputeLayerBounds(p, index);
+    return lay.PartCount;
+}
+
+// How the homogeneous loader writes its load: one pallet of the layers the
+// order needs, counted ceil(Count / boxes) times (the runs of the
+// three-dimensional driver compare and unfold it), or the full pallets and
+// one rest pallet of exactly the boxes ordered.
+enum class HomogenLoad { OnePallet, FullAndRest };
+
 // The homogeneous loader; why (optional) receives the reason of a failure.
-int LoadHomogen(CurProject* p, int* boxesOut, Why* why) {
+int LoadHomogen(CurProject* p, int* boxesOut, Why* why, HomogenLoad mode = HomogenLoad::OnePallet) {
     auto say = [why](const char* format, auto... args) {
         if (why == nullptr) return;
         // A message without figures is copied: no text is read as a format.
@@ -117,6 +161,15 @@ int LoadHomogen(CurProject* p, int* boxesOut, Why* why) {
     if (p->BasePartCount == 0 || p->BaseParts == nullptr) return VO_OPT_NO_BASEPARTS;
     VoPart& pallet = p->BaseParts[0];
     VoPart& box = p->Parts[0];
+    // A count below 0 is no order and no stock, never "no limit".
+    if (box.Count < 0) {
+        say("The box count %d is not a count: nothing to load\n", box.Count);
+        return VO_OPT_NO_PARTS;
+    }
+    if (pallet.Count < 0) {
+        say("The pallet count %d is not a count: no pallet to load\n", pallet.Count);
+        return VO_OPT_NO_BASEPARTS;
+    }
     double load = 0;
     if (!LoadHeight(p, &load)) {
         say("The pallet has no load height: MaxHeight %g, pallet height %g\n", pallet.MaxHeight, pallet.ZL);
@@ -129,7 +182,7 @@ int LoadHomogen(CurProject* p, int* boxesOut, Why* why) {
     if (!(p->Settings.TimeLimit > 0) || !std::isfinite(p->Settings.TimeLimit)) p->Settings.TimeLimit = 3.0;
 
     const double xl = box.XL, yl = box.YL, zl = box.ZL;
-    CurProject images[3];
+    CurProject images[4];  // the three orientations, and the rest pallet's top layer
     for (CurProject& im : images) ClearProject(&im);
     VoHomogenLayerResult results[3] = {};
     bool ran[3] = {false, false, false};
@@ -147,24 +200,16 @@ int LoadHomogen(CurProject* p, int* boxesOut, Why* why) {
     ResetRun(p);
     if (zl > 0) {
         if (box.TurnableX) {
-            box.XL = xl;
-            box.YL = zl;
-            box.ZL = yl;
-            ran[1] = RunOrientation(p, yl, &images[1], &results[1]) == VO_OPT_OK;
+            ran[1] = RunOrientation(p, OrientBox(&box, 1, xl, yl, zl), &images[1], &results[1]) == VO_OPT_OK;
             ResetRun(p);
         }
         // A square footprint on its other side repeats the layer just made.
         if (box.TurnableY && !(xl == yl && ran[1])) {
-            box.XL = zl;
-            box.YL = yl;
-            box.ZL = xl;
-            ran[2] = RunOrientation(p, xl, &images[2], &results[2]) == VO_OPT_OK;
+            ran[2] = RunOrientation(p, OrientBox(&box, 2, xl, yl, zl), &images[2], &results[2]) == VO_OPT_OK;
             ResetRun(p);
         }
     }
-    box.XL = xl;
-    box.YL = yl;
-    box.ZL = zl;
+    OrientBox(&box, 0, xl, yl, zl);
 
     VoLayerCandidate cands[3] = {};
     int nc = 0;
@@ -212,9 +257,104 @@ int LoadHomogen(CurProject* p, int* boxesOut, Why* why) {
         release();
         return VO_OPT_NO_SOLUTION;
     }
+    auto tooMany = [&](long long boxes) {
+        if (boxes <= INT_MAX) return false;
+        say("A pallet of %lld boxes is more than can be counted\n", boxes);
+        release();
+        return true;
+    };
+    const long long want = box.Count;
+    if (mode == HomogenLoad::FullAndRest) {
+        // Full pallets while the order and the pallet type's count allow,
+        // then one pallet of the rest: the full pallet's layers from the
+        // bottom while they hold no more than the boxes left, and one layer
+        // of the next layer kind laid for the boxes still left.
+        const long long stock = pallet.Count == 0 || pallet.Count == VO_UNLIMITED_COUNT ? LLONG_MAX : pallet.Count;
+        const long long fullPallets = want == 0 ? 1 : std::min(want / full, stock);
+        if (fullPallets > 0 && tooMany(full)) return VO_OPT_NO_SOLUTION;
+        long long left = want == 0 || fullPallets >= stock ? 0 : want - fullPallets * full;
+        int restLayers[3] = {0, 0, 0};
+        int topKind = -1;
+        for (int k = 0; k < nc && left > 0; k++) {
+            const long long ppl = cands[k].PartsPerLayer;
+            restLayers[k] = static_cast<int>(std::min<long long>(std::max(cands[k].Count, 0), left / ppl));
+            left -= restLayers[k] * ppl;
+            if (restLayers[k] < cands[k].Count) topKind = k;
+            if (topKind >= 0) break;
+        }
+        double topHeight = 0;
+        int topBoxes = 0;
+        if (topKind >= 0 && left > 0) {
+            // The top layer: that kind's layer search for the boxes left,
+            // first on the area the layer below carries without a gap, so
+            // that it stands on it, else on the whole footprint.
+            const int o = cands[topKind].Orientation;
+            const int saved = box.Count;
+            const double footXL = pallet.XL, footYL = pallet.YL;
+            box.Count = box.RemainingCount = static_cast<int>(left);
+            OrientBox(&box, o, xl, yl, zl);
+            int below = -1;
+            for (int k = 0; k < nc; k++)
+                if (restLayers[k] > 0) below = cands[k].Orientation;
+            if (below >= 0 && images[below].SolutionLayoutCount > 0) {
+                ComputeLayerBounds(&images[below], 0);
+                pallet.XL = images[below].SolutionLayouts[0].InnerXL;
+                pallet.YL = images[below].SolutionLayouts[0].InnerYL;
+            }
+            for (int pass = 0; pass < 2 && topBoxes < left; pass++) {
+                if (pass == 1) {
+                    if (pallet.XL == footXL && pallet.YL == footYL) break;
+                    pallet.XL = footXL;
+                    pallet.YL = footYL;
+                }
+                VoHomogenLayerResult top{};
+                ResetRun(p);
+                ClearSolution(&images[3]);
+                topBoxes = 0;
+                if (RunOrientation(p, cands[topKind].Length, &images[3], &top) == VO_OPT_OK)
+                    topBoxes = static_cast<int>(std::min<long long>(std::max(top.PartsPerLayer, 0), left));
+            }
+            pallet.XL = footXL;
+            pallet.YL = footYL;
+            OrientBox(&box, 0, xl, yl, zl);
+            box.Count = saved;
+            topHeight = cands[topKind].Length;
+        }
+        unsigned partsNeeded = images[3].SolutionPartCount;
+        for (int k = 0; k < nc; k++) partsNeeded += 2 * images[cands[k].Orientation].SolutionPartCount;
+        ResetRun(p);
+        VoReserve(p->SolutionLayouts, &p->SolutionLayoutSize, static_cast<unsigned>(2 * nc + 1));
+        VoReserve(p->SolutionParts, &p->SolutionPartSize, partsNeeded);
+        VoPalletRun runs[2] = {};
+        int nr = 0;
+        if (fullPallets > 0) {
+            VoPalletRun& r = runs[nr++];
+            r.Count = static_cast<int>(fullPallets);
+            r.LayoutNo = static_cast<int>(p->SolutionLayoutCount);
+            for (int k = 0; k < nc; k++)
+                r.Boxes +=
+                    cands[k].Count *
+                    std::max(AppendImageLayer(p, images[cands[k].Orientation], cands[k].Count, cands[k].Length), 0LL);
+            r.LayoutCount = static_cast<int>(p->SolutionLayoutCount) - r.LayoutNo;
+            if (r.LayoutCount == 0) nr--;
+        }
+        VoPalletRun& rest = runs[nr];
+        rest.Count = 1;
+        rest.LayoutNo = static_cast<int>(p->SolutionLayoutCount);
+        for (int k = 0; k < nc; k++)
+            rest.Boxes +=
+                restLayers[k] *
+                std::max(AppendImageLayer(p, images[cands[k].Orientation], restLayers[k], cands[k].Length), 0LL);
+        if (topBoxes > 0) rest.Boxes += std::max(AppendImageLayer(p, images[3], 1, topHeight), 0LL);
+        rest.LayoutCount = static_cast<int>(p->SolutionLayoutCount) - rest.LayoutNo;
+        if (rest.LayoutCount > 0) nr++;
+        release();
+        WriteHomogenPallets(p, runs, nr, want);
+        if (boxesOut != nullptr) *boxesOut = nr > 0 ? static_cast<int>(runs[0].Boxes) : 0;
+        return VO_OPT_OK;
+    }
     // An order below a full pallet keeps only the layers, bottom up, that
     // hold it.
-    const long long want = box.Count > 0 ? box.Count : 0;
     if (want > 0 && want < full) {
         long long held = 0;
         for (int k = 0; k < nc; k++) {
@@ -232,40 +372,12 @@ int LoadHomogen(CurProject* p, int* boxesOut, Why* why) {
         layoutsNeeded++;
         partsNeeded += images[cands[k].Orientation].SolutionPartCount;
     }
-    if (boxes > INT_MAX) {
-        say("A pallet of %lld boxes is more than can be counted\n", boxes);
-        release();
-        return VO_OPT_NO_SOLUTION;
-    }
+    if (tooMany(boxes)) return VO_OPT_NO_SOLUTION;
 
     ResetRun(p);
     VoReserve(p->SolutionLayouts, &p->SolutionLayoutSize, layoutsNeeded);
     VoReserve(p->SolutionParts, &p->SolutionPartSize, partsNeeded);
-    for (int k = 0; k < nc; k++) {
-        if (cands[k].Count < 1) continue;
-        const CurProject& im = images[cands[k].Orientation];
-        if (im.SolutionLayoutCount == 0 || im.SolutionLayouts == nullptr) continue;
-        VoSolutionLayout lay = im.SolutionLayouts[0];
-        const unsigned first = lay.PartNo > 0 ? static_cast<unsigned>(lay.PartNo) : 0;
-        const unsigned end =
-            std::min<unsigned>(first + static_cast<unsigned>(std::max(lay.PartCount, 0)), im.SolutionPartCount);
-        const int index = static_cast<int>(p->SolutionLayoutCount);
-        lay.No = index;
-        lay.BasePartNo = 0;
-        lay.LayoutCount = cands[k].Count;
-        lay.LayerHeight = cands[k].Length;
-        lay.PartNo = static_cast<int>(p->SolutionPartCount);
-        lay.PartCount = static_cast<int>(end > first ? end - first : 0);
-        for (unsigned s = first; s < end; s++) {
-            VoSolutionPart part = im.SolutionParts[s];
-            part.LayoutNo = index;
-            part.PartIndex = 0;
-            p->SolutionParts[p->SolutionPartCount++] = part;
-        }
-        p->SolutionLayouts[p->SolutionLayoutCount++] = lay;
-        SetLayoutAreas(p, &p->SolutionLayouts[index]);
-        ComputeLayerBounds(p, index);
-    }
+    for (int k = 0; k < nc; k++) AppendImageLayer(p, images[cands[k].Orientation], cands[k].Count, cands[k].Length);
     release();
     VoOpt plain;
     plain.Project = p;
@@ -528,7 +640,7 @@ bool SettleLoad(VoSolutionPart* b, unsigned count, double deck) {
 
 int OptimizePalletHomogen(CurProject* project, int* boxesOut) {
     Why why;
-    int status = LoadHomogen(project, boxesOut, &why);
+    int status = LoadHomogen(project, boxesOut, &why, HomogenLoad::FullAndRest);
     if (status != VO_OPT_OK && why.Text[0]) PrintFn("%s", why.Text);
     return status;
 }
@@ -564,7 +676,7 @@ int OptimizePallet3D(CurProject* p) {
     int best = 0, boxes = 0;
     long long bestWorth = 0;
     Why why;
-    int result = LoadHomogen(&copy, &boxes, &why);
+    int result = LoadHomogen(&copy, &boxes, &why, HomogenLoad::FullAndRest);
     if (result == VO_OPT_OK) {
         CenterLayers(&copy);
         TakeRun(p, &copy);
@@ -617,8 +729,46 @@ int OptimizePallet3D(CurProject* p) {
     return VO_OPT_OK;
 }
 
+namespace {
+
+// The largest pallet footprint the loaders take, in mm along either side.
+constexpr double VO_MAX_PALLET_SIDE = 1e6;
+
+// Makes the figures the loaders count with whole and finite: a weight that
+// is not finite counts as 0 (with a message); a footprint (with its
+// overhang margins) that is not finite or larger than VO_MAX_PALLET_SIDE
+// is refused with a message naming it. False when a footprint is refused.
+bool PalletFiguresUsable(CurProject* project) {
+    auto weights = [](VoPart* parts, unsigned count, const char* what) {
+        for (unsigned i = 0; parts != nullptr && i < count; i++) {
+            for (double* w : {&parts[i].Weight, &parts[i].NettoWeight}) {
+                if (std::isfinite(*w)) continue;
+                PrintFn("%s %u: the weight %g is not finite: counted as 0\n", what, i + 1, *w);
+                *w = 0;
+            }
+        }
+    };
+    weights(project->BaseParts, project->BasePartCount, "Pallet type");
+    weights(project->Parts, project->PartCount, "Box type");
+    for (unsigned i = 0; project->BaseParts != nullptr && i < project->BasePartCount; i++) {
+        const VoPart& b = project->BaseParts[i];
+        const auto usable = [](double side) { return std::isfinite(side) && side <= VO_MAX_PALLET_SIDE; };
+        if (usable(b.XL) && usable(b.YL)) continue;
+        PrintFn("The pallet footprint %g x %g (with its margins) is larger than %g mm or not finite\n", b.XL, b.YL,
+                VO_MAX_PALLET_SIDE);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int OptimizePallets(CurProject* project) {
     if (project == nullptr) return VO_OPT_NO_PROJECT;
+    if (!PalletFiguresUsable(project)) {
+        project->Status = VO_OPT_NO_SOLUTION;
+        return VO_OPT_NO_SOLUTION;
+    }
     int status;
     const int type = project->OptType;
     if (project->PartCount > 1 && project->BasePartCount > 1) {

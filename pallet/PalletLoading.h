@@ -4,16 +4,22 @@
 #include "project/Project.h"
 
 // Loads the project's boxes (Parts) onto its pallet types (BaseParts),
-// stores the status in the project and answers it. Several box types go to
+// stores the status in the project and answers it. A footprint that is not
+// finite or larger than 1e6 mm ends the run with 11 and a message; weights
+// that are not finite count as 0, with a message. Several box types go to
 // the mixed loaders; one box type is loaded with OptType 9 or 10 (layers
 // stacked upwards) or 14 or 15 (also stacked along the length or width).
 int OptimizePallets(CurProject* project);
 
-// A pallet of identical layers of the first box type on the first pallet:
-// for each way the box may stand a layer (fast for OptType 9, also exact for
-// 10), the layer kinds stacked by the pallet length program. 0 on success;
-// boxesOut (optional) receives the boxes on the pallet. 1 for another
-// OptType (nothing changed), 11 when nothing can be loaded, with a message.
+// Pallets of layers of the first box type on the first pallet type: for
+// each way the box may stand a layer (fast for OptType 9, also exact for
+// 10), the layer kinds stacked by the pallet length program into a full
+// pallet. The order is written as full pallets (one record) and one rest
+// pallet of the boxes left (a record of Count 1), within the pallet type's
+// Count; a box Count of 0 loads one full pallet. 0 on success; boxesOut
+// (optional) receives the boxes of the first pallet record. 1 for another
+// OptType (nothing changed), 2 or 3 for a count below 0, 11 when nothing
+// can be loaded, with a message.
 int OptimizePalletHomogen(CurProject* project, int* boxesOut);
 
 // Loads one box type stacking layers upwards, along the length and along

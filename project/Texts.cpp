@@ -309,6 +309,8 @@ VoText VoTextTable[VoTxtCount] = {
     {"Keine L&ouml;sung gefunden", "No solution found", nullptr, nullptr},
     {"Neustart", "reboot", nullptr, nullptr},
     {"Datentransfer Box", "Upload to box", nullptr, nullptr},
+    {"Die Lage steht nicht vollst&auml;ndig auf der Lage darunter", "The layer does not stand fully on the layer below",
+     nullptr, nullptr},
 };
 
 VoText VoMessageTable[VoMsgCount] = {

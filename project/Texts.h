@@ -324,6 +324,8 @@ enum VoTextId : int {
     VoTxtNoSolutionFound,      // "Keine L&ouml;sung gefunden" / "No solution found"
     VoTxtReboot,               // "Neustart" / "reboot"
     VoTxtUploadToBox,          // "Datentransfer Box" / "Upload to box"
+    VoTxtLayerNotStable,  // "Die Lage steht nicht vollst&auml;ndig auf der Lage darunter" / "The layer does not stand
+                          // fully on the layer below"
     VoTxtCount
 };
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "project/NumberFormat.h"
+#include "project/PalletLayers.h"
 #include "project/RunState.h"
 #include "project/StatusText.h"
 
@@ -229,6 +230,7 @@ int WriteXmlSolutionLayout(const CurProject* project, FILE* f, unsigned index) {
         AttrDouble(f, "LayerHeight", lay.LayerHeight);
         AttrDouble(f, "Z", LayerBase(project, index));
     }
+    if (LayerLeftUnstable(project, index)) AttrInt(f, "Stable", 0);  // does not stand on the layer below
     if (project->OptMode == VO_MODE_CUT && lay.CutCount > 0) {
         AttrInt(f, "CutNo", lay.CutNo);
         AttrInt(f, "CutCount", lay.CutCount);

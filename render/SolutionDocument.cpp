@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "project/PalletLayers.h"
 #include "project/StatusText.h"
 #include "project/Texts.h"
 #include "render/PalletPictures.h"
@@ -403,7 +404,8 @@ int VoCanvas::PrintSummary(int compact) {
             NewRow(true, false);
             AddLabelValueCell(T(VoTxtNettoWeight), p->TotalNettoWeight, true);
         }
-        long boxes = 0, pallets = 0;
+        // The boxes of one pallet for each pallet record: pallets of one
+        // record are alike, pallets of different records are not.
         for (unsigned i = 0; i < p->SolutionPalletCount; i++) {
             const VoSolutionPallet& pal = p->SolutionPallets[i];
             long perPallet = 0;
@@ -411,13 +413,9 @@ int VoCanvas::PrintSummary(int compact) {
             if (ClampRun(pal.LayoutNo, pal.LayoutCount, p->SolutionLayoutCount, &b, &e))
                 for (long l = b; l < e; l++)
                     perPallet += static_cast<long>(p->SolutionLayouts[l].PartCount) * p->SolutionLayouts[l].LayoutCount;
-            boxes += perPallet * pal.Count;
-            pallets += pal.Count;
-        }
-        if (pallets > 0) {
             NewRow(true, false);
-            AddLabelValueCell(word("%s %s %s", T(VoTxtParts), T(VoTxtPer), T(VoTxtPallet)),
-                              static_cast<double>(boxes) / static_cast<double>(pallets), true);
+            AddLabelValueCell(word("%s %s %s %u", T(VoTxtParts), T(VoTxtPer), T(VoTxtPallet), i + 1),
+                              static_cast<double>(perPallet), true);
         }
     }
     if (p->ElapsedTime >= 1) {
@@ -543,6 +541,8 @@ int VoCanvas::PrintLayouts(int first, int count) {
                 PrintHeading(line("Layout %d [%d]:   %d x %s %g", n, count, layout->LayoutCount, T(VoTxtHeight),
                                   layout->LayerHeight),
                              2);
+            // A pair the stability repair could not mend is shown as it is, and said.
+            if (LayerLeftUnstable(p, static_cast<unsigned>(i))) PrintHeading(T(VoTxtLayerNotStable), 3);
             DrawLayout(layout, i == begin ? nullptr : layout - 1, 0);
             NewLine();
             NewLine();

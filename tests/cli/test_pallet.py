@@ -1,6 +1,7 @@
 import re
 
 import clitest
+from test_order_lines import pdf_text
 
 
 def pallet_project(opt_type, pallet, box, settings=""):
@@ -83,11 +84,90 @@ class PalletRuns(clitest.CliTest):
         self.assertEqual(xs[0], 0)
         self.assertEqual(len(r.boxes), 5)
 
-    def test_an_order_below_a_full_pallet_keeps_the_layers_it_needs(self):
-        r = self.run_project("9", box=(10, 400, 300, 500, "N", "N"))
-        self.assertEqual(r.returncode, 0, r.out)
-        self.assertEqual(r.layouts[0]["LayoutCount"], "2")
-        self.assertEqual(r.parts[0]["Required"], "10")
+    def test_full_pallets_then_one_rest_pallet_of_the_boxes_ordered(self):
+        # 400 x 300 x 250 boxes of 10 kg on 25 kg pallets: 8 a layer, 6
+        # layers, 48 a full pallet. (boxes, pallet count, records as
+        # (count, [(layers, boxes a layer)], weight of one), total weight)
+        cases = [
+            (10, 0, [(1, [(1, 8), (1, 2)], 125)], 125),
+            (25, 0, [(1, [(3, 8), (1, 1)], 275)], 275),
+            (100, 0, [(2, [(6, 8)], 505), (1, [(1, 4)], 65)], 1075),
+            (130, 0, [(2, [(6, 8)], 505), (1, [(4, 8), (1, 2)], 365)], 1375),
+            # The rest pallet counts against the pallet row's Count.
+            (130, 2, [(2, [(6, 8)], 505)], 1010),
+        ]
+        for boxes, stock, records, total in cases:
+            with self.subTest(boxes=boxes, stock=stock):
+                self.write("w.opt", "Pellom\nOptType\t9\nLanguage\ten\n\nPallets\nCount\tXL\tYL\tZL\tMaxHeight\tWeight\n"
+                           "%d\t1200\t800\t150\t1800\t25\n\nParts\nCount\tXL\tYL\tZL\tDrehbarX\tDrehbarY\tWeight\n"
+                           "%d\t400\t300\t250\tN\tN\t10\n" % (stock, boxes))
+                r = self.run_pellom("-xml", "-pdf", "-html", "w.opt")
+                self.assertEqual(r.returncode, 0, r.out)
+                with open(self.path("w.xml"), encoding="latin-1") as f:
+                    xml = f.read()
+                pallets = elements(xml, "SolutionPallet")
+                layouts = elements(xml, "SolutionLayout")
+                got = []
+                for p in pallets:
+                    first, n = int(p["LayoutNo"]), int(p["LayoutCount"])
+                    layers = [(int(l["LayoutCount"]), int(l["PartCount"])) for l in layouts[first:first + n]]
+                    got.append((int(p["Count"]), layers, float(p["Weight"])))
+                self.assertEqual(got, records)
+                loaded = sum(c * sum(k * b for k, b in layers) for c, layers, _ in records)
+                # Boxes drawn, listed and written are the boxes loaded.
+                listed = {int(l["No"]): int(l["LayoutCount"]) for l in layouts}
+                boxes_written = elements(xml, "SolutionPart")
+                per_pallet = sum(int(p["Count"]) * sum(listed[int(b["LayoutNo"])] for b in boxes_written
+                                                       if int(p["LayoutNo"]) <= int(b["LayoutNo"])
+                                                       < int(p["LayoutNo"]) + int(p["LayoutCount"]))
+                                 for p in pallets)
+                self.assertEqual(per_pallet, loaded)
+                part = elements(xml, "Part")[0]
+                self.assertEqual(part["Required"], str(loaded))
+                self.assertEqual(elements(xml, "Pallet")[0]["Required"], str(sum(c for c, _, _ in records)))
+                volume = 1200 * 800 * 1650
+                for p, (c, layers, _) in zip(pallets, records):
+                    held = sum(k * b for k, b in layers)
+                    self.assertAlmostEqual(float(p["VolumeUsage"]), held * 400 * 300 * 250 / volume * 100, places=6)
+                    self.assertAlmostEqual(float(p["VolumePartArea"]), held * 400 * 300 * 250, places=0)
+                # Documents: the total weight and the boxes of each pallet
+                # record, no average.
+                text = pdf_text(self.path("w.pdf"))
+                with open(self.path("w.html"), encoding="latin-1") as f:
+                    page = re.sub(r"\s+", " ", re.sub(r"<[^>]+>", " ", f.read()))
+                for doc in (re.sub(r"\s+", " ", text), page):
+                    # (The HTML page puts a colon after a label.)
+                    self.assertRegex(doc, r"solution Pallets .* Weight:? %d " % total)
+                    for i, (c, layers, _) in enumerate(records):
+                        self.assertRegex(doc, r"Parts per Pallet %d:? %d " % (i + 1, sum(k * b for k, b in layers)))
+                    self.assertNotRegex(doc, r"Parts per Pallet %d\b" % (len(records) + 1))
+
+    def test_a_layer_left_unstable_says_so(self):
+        # 12 boxes 310 x 210 lie round a hole (they carry no area), 5 boxes
+        # of two types of height 250 on them form a layer of the cutter,
+        # which the repair does not lay again: that pair stays unstable.
+        text = ("Pellom\nOptType\t9\nLanguage\t%s\n\nPallets\nCount\tXL\tYL\tZL\tMaxHeight\n"
+                "0\t1200\t800\t150\t1800\n\nParts\nCount\tXL\tYL\tZL\tDrehbarX\tDrehbarY\n"
+                "14\t310\t210\t220\tN\tN\n3\t400\t300\t250\tN\tN\n2\t350\t250\t250\tN\tN\n")
+        said = {"en": "The layer does not stand fully on the layer below",
+                "de": "Die Lage steht nicht vollst\xe4ndig auf der Lage darunter"}
+        for language, sentence in said.items():
+            with self.subTest(language):
+                self.write("u.opt", text % language)
+                r = self.run_pellom("-xml", "-pdf", "-html", "u.opt")
+                self.assertEqual(r.returncode, 0, r.out)
+                with open(self.path("u.xml"), encoding="latin-1") as f:
+                    xml = f.read()
+                layouts = elements(xml, "SolutionLayout")
+                self.assertEqual([l.get("Stable") for l in layouts], [None, "0", None])
+                self.assertEqual(sorted(p["Required"] for p in elements(xml, "Part")), ["14", "2", "3"])
+                pdf = re.sub(r"\s+", " ", pdf_text(self.path("u.pdf")))
+                with open(self.path("u.html"), encoding="latin-1") as f:
+                    page = re.sub(r"\s+", " ", re.sub(r"<[^>]+>", " ", f.read()))
+                for doc in (pdf, page.replace("&auml;", "\xe4")):
+                    self.assertEqual(doc.count(sentence), 1, doc)
+                    # Under the heading of the upper layer of the pair.
+                    self.assertRegex(doc, r"Layout 2 \[2\]: 1 x \w+ 250 %s" % sentence)
 
     def test_exact_layer_beats_the_fast_one(self):
         for opt_type, boxes in (("10", 17), ("9", 16)):
@@ -109,6 +189,40 @@ class PalletRuns(clitest.CliTest):
                 self.assertIn("Optimization failed: Error=%s \n" % status, r.out)
                 self.assertEqual(r.project["Status"], status)
                 self.assertEqual(r.pallets, [])
+
+    def test_pallet_figures_are_whole_and_finite(self):
+        # (name, margin setting, box count, status, message)
+        cases = [
+            ("overhang of 1e300", "1e300", 0, "11", "The pallet footprint 2e+300 x 2e+300 (with its margins) is larger"),
+            ("overhang of 1e7", "1e7", 0, "11", "The pallet footprint 2.00012e+07 x 2.00008e+07 (with its margins)"),
+            # The reader leaves the row out and names it; nothing is loaded.
+            ("box count below 0", None, -5, "2", 'Zeile 10: "-5": Anzahl -5 unter 0, ausgelassen'),
+        ]
+        for name, margin, count, status, message in cases:
+            with self.subTest(name):
+                settings = "BasePartMarginXL\t%s\nBasePartMarginYL\t%s\n" % (margin, margin) if margin else ""
+                r = self.run_project("9", box=(count, 400, 300, 500, "N", "N"), settings=settings)
+                self.assertEqual(r.returncode, 1, r.out)
+                self.assertIn(message, r.out)
+                self.assertEqual(r.project["Status"], status)
+                self.assertEqual(r.pallets, [])
+                self.assertEqual(r.boxes, [])
+                for part in r.parts:
+                    self.assertEqual(part["Required"], "0")
+        # Weights that are not finite (an XML project may hold them) count as 0.
+        self.write("w.xml", "<Project Mode='2' Type='9'>\n"
+                   "<Pallets><Pallet No='1' Count='0' XL='1200' YL='800' ZL='150' MaxHeight='1800' Weight='inf' />"
+                   "</Pallets>\n<Parts><Part No='1' Count='10' XL='400' YL='300' ZL='250' Weight='nan' "
+                   "NetWeight='-inf' /></Parts>\n</Project>\n")
+        r = self.run_pellom("-xml", "-pdf", "w.xml")
+        self.assertEqual(r.returncode, 0, r.out)
+        for what, value in (("Pallet type", "inf"), ("Box type", "nan"), ("Box type", "-inf")):
+            self.assertIn("%s 1: the weight %s is not finite: counted as 0\n" % (what, value), r.out)
+        with open(self.path("w-solution.xml"), encoding="latin-1") as f:
+            xml = f.read()
+        self.assertNotRegex(xml, r"(?i)'-?(nan|inf)'")
+        pallet = elements(xml, "SolutionPallet")[0]
+        self.assertEqual((pallet["Weight"], pallet["NettoWeight"]), ("0", "0"))
 
     def test_several_box_types_share_pallets(self):
         # 25 boxes 400 x 300 x 250 and 10 boxes 600 x 400 x 200: one pallet

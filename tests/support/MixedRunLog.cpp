@@ -52,6 +52,15 @@ MixedRunLog ReadMixedRunLog(const std::string& text) {
         } else if (Starts(line, "found pallet ") && line.find("with space") != std::string::npos) {
             log.Placed++;
             pendingBoxes = 0;
+        } else if (Starts(line, "new pallet [")) {
+            // Boxes on new pallets are loaded; what stays over is named below.
+            log.NewPallets++;
+            pendingBoxes = 0;
+        } else if (line.find(" are missing: ") != std::string::npos &&
+                   line.find(" boxes of box type ") != std::string::npos) {
+            long boxes = 0;
+            if (std::sscanf(line.c_str(), "%ld boxes", &boxes) == 1 && boxes > 0) log.Dropped[pendingHeight] += boxes;
+            pendingBoxes = 0;
         } else if (Starts(line, "P") && line.find("BoundRect") != std::string::npos) {
             settle();  // the next pair of the walk
         }

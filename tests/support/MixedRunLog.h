@@ -14,7 +14,8 @@ struct MixedRunLog {
     int Relays = 0;      // upper layers laid out again
     int NewLayers = 0;   // relays that left boxes over for a new layer
     int Placed = 0;      // new layers a pallet took
-    // Box height -> boxes of new layers that no pallet took.
+    int NewPallets = 0;  // new pallets for boxes no pallet with room took
+    // Box height -> boxes the repair took out and could not load.
     std::map<double, long> Dropped;
     long DroppedBoxes() const;
 };

@@ -164,55 +164,58 @@ long long BoxesOf(const CurProject* p, const VoSolutionPallet& pal) {
     return n;
 }
 
-// The counts of a three-dimensional load of one box type: the boxes written
-// (each pallet record's boxes times its Count) are Required, at most the
-// order; full pallets and at most one rest pallet; the pallet type's
-// Required the pallets, within its Count, and boxes missing only when no
-// pallet is left; the project's totals the sums over the records.
-void CheckLoadCounts(Checker& c, const std::vector<long long>& produced) {
+// One box type, in layers or in three dimensions: full pallets and at most
+// one rest pallet of Count 1 (one pallet for an order without a count), as
+// many pallets as the order needs and the pallet type allows, no layer
+// holding more boxes than the order, the missing boxes the rest, the
+// project's totals the sums over the records.
+void CheckOneTypeLoad(Checker& c) {
     const CurProject* p = c.p;
-    if (p->PartCount != 1 || p->SolutionPalletCount == 0 || p->BasePartCount == 0) return;
     const VoPart& box = p->Parts[0];
     const VoPart& type = p->BaseParts[0];
     const long long count = std::max(box.Count, 0);
-    const long long stock = type.Count >= 1 ? type.Count : VO_UNLIMITED_COUNT;
-    long long pallets = 0, most = 0, partial = 0;
-    double volume = 0, used = 0, weight = 0, netto = 0;
+    const long long stock = type.Count >= 1 && type.Count != VO_UNLIMITED_COUNT ? type.Count : -1;
     const double capacity = Footprint(type.XL, type.AppliedMarginXL, type.MarginXL) * (type.MaxHeight - type.ZL) *
                             Footprint(type.YL, type.AppliedMarginYL, type.MarginYL);
-    for (unsigned i = 0; i < p->SolutionPalletCount; i++) {
-        const VoSolutionPallet& pal = p->SolutionPallets[i];
+    long long pallets = 0, most = 0, rests = 0;
+    double weight = 0, netto = 0, used = 0, volume = 0;
+    for (unsigned q = 0; q < p->SolutionPalletCount; q++) {
+        const VoSolutionPallet& pal = p->SolutionPallets[q];
         pallets += pal.Count;
-        most = std::max(most, BoxesOf(p, pal));
-        volume += pal.Count * capacity;
-        used += pal.Count * pal.VolumePartArea;
         weight += pal.Count * pal.Weight;
         netto += pal.Count * pal.NettoWeight;
+        used += pal.Count * pal.VolumePartArea;
+        volume += pal.Count * capacity;
+        most = std::max(most, BoxesOf(p, pal));
+        for (int l = pal.LayoutNo; l < pal.LayoutNo + pal.LayoutCount; l++) {
+            const VoSolutionLayout& lay = p->SolutionLayouts[l];
+            if (count >= 1 && lay.PartCount > count)
+                c.Fail("layer %d: %d boxes, more than the order of %lld", l, lay.PartCount, count);
+        }
     }
-    for (unsigned i = 0; i < p->SolutionPalletCount; i++) {
-        const VoSolutionPallet& pal = p->SolutionPallets[i];
+    for (unsigned q = 0; q < p->SolutionPalletCount; q++) {
+        const VoSolutionPallet& pal = p->SolutionPallets[q];
         if (BoxesOf(p, pal) == most) continue;
-        if (pal.Count != 1) c.Fail("pallet %u: a rest pallet loaded %d times", i, pal.Count);
-        partial++;
+        if (pal.Count != 1) c.Fail("pallet %u: a rest pallet counted %d times", q, pal.Count);
+        rests++;
     }
-    if (partial > 1) c.Fail("%lld rest pallets", partial);
-    if (box.Required != produced[0])
-        c.Fail("box type: Required %d, the pallets written hold %lld", box.Required, produced[0]);
-    if (count >= 1 && produced[0] > count)
-        c.Fail("box type: the pallets hold %lld boxes for an order of %lld", produced[0], count);
-    if (count == 0 && pallets != 1) c.Fail("%lld pallets for an order without a count", pallets);
+    if (rests > 1) c.Fail("%lld rest pallets", rests);
+    if (p->SolutionPalletCount > 2) c.Fail("%u pallet records for one box type", p->SolutionPalletCount);
+    if (count == 0 && (pallets != 1 || p->SolutionPalletCount != 1))
+        c.Fail("an order without count loads %lld pallets", pallets);
+    if (stock > 0 && pallets > stock) c.Fail("%lld pallets, the pallet type has %lld", pallets, stock);
     if (type.Required != pallets) c.Fail("pallet type: Required %d, %lld pallets", type.Required, pallets);
-    if (pallets > stock) c.Fail("%lld pallets, the pallet type has %lld", pallets, stock);
-    const long long missing = count >= 1 ? count - produced[0] : 0;
+    const long long missing = count >= 1 ? count - box.Required : 0;
     if (p->MissingPartCount != std::max(missing, 0LL))
         c.Fail("MissingPartCount %d, %lld missing", p->MissingPartCount, std::max(missing, 0LL));
-    if (missing > 0 && pallets < stock)
-        c.Fail("%lld boxes missing while %lld of %lld pallets are used", missing, pallets, stock);
+    if (missing > 0 && pallets != stock)
+        c.Fail("%lld boxes missing with %lld pallets of %lld", missing, pallets, stock);
     if (!c.Near(p->TotalWeight, weight)) c.Fail("TotalWeight %g, the pallets weigh %g", p->TotalWeight, weight);
     if (!c.Near(p->TotalNettoWeight, netto))
         c.Fail("TotalNettoWeight %g, the pallets weigh %g", p->TotalNettoWeight, netto);
-    const double usage = volume > 0 ? used / volume * 100 : 0;
-    if (!c.Near(p->VolumeUsage, usage)) c.Fail("project VolumeUsage %g, the pallets fill %g %%", p->VolumeUsage, usage);
+    if (!c.Near(p->UsedVolume, used)) c.Fail("UsedVolume %g, the pallets hold %g", p->UsedVolume, used);
+    if (volume > 0 && !c.Near(p->VolumeUsage, used / volume * 100))
+        c.Fail("project VolumeUsage %g, the pallets fill %g %%", p->VolumeUsage, used / volume * 100);
 }
 
 }  // namespace
@@ -338,56 +341,27 @@ std::vector<std::string> CheckPalletSolution(const CurProject* project, const Pa
         const double usage = volume > 0 ? boxVolume / volume * 100 : 0;
         if (!c.Near(pal.VolumeUsage, usage))
             c.Fail("pallet %u: VolumeUsage %g, its boxes fill %g %%", pi, pal.VolumeUsage, usage);
+        // VolumePartArea: the boxes of one pallet for one box type, of all
+        // the record's pallets for mixed loads.
+        const double partVolume = p->PartCount > 1 ? boxVolume * pal.Count : boxVolume;
+        if (!c.Near(pal.VolumePartArea, partVolume))
+            c.Fail("pallet %u: VolumePartArea %g, its boxes give %g", pi, pal.VolumePartArea, partVolume);
         if (!c.Near(pal.Weight, weight + type.Weight))
             c.Fail("pallet %u: Weight %g, its boxes give %g", pi, pal.Weight, weight + type.Weight);
-        if (threeD && !c.Near(pal.VolumePartArea, boxVolume))
-            c.Fail("pallet %u: VolumePartArea %g, its boxes fill %g", pi, pal.VolumePartArea, boxVolume);
         if (!c.Near(pal.NettoWeight, netto + type.NettoWeight))
             c.Fail("pallet %u: NettoWeight %g, its boxes give %g", pi, pal.NettoWeight, netto + type.NettoWeight);
-
-        // One box type: the pallet count and what it produces follow from
-        // the boxes of one pallet.
-        if (p->PartCount == 1 && p->SolutionPalletCount == 1 && !threeD) {
-            const VoPart& box = p->Parts[0];
-            const long long count = std::max(box.Count, 0);
-            const long long stock = type.Count >= 1 ? type.Count : VO_UNLIMITED_COUNT;
-            long long pallets = count >= 1 && boxes > 0 ? std::min((count + boxes - 1) / boxes, stock) : 1;
-            long long required = count >= 1 ? std::min(count, pallets * boxes) : boxes;
-            if (pal.Count != pallets)
-                c.Fail("pallet %u: %d pallets, %lld boxes each for an order of %lld give %lld", pi, pal.Count, boxes,
-                       count, pallets);
-            if (box.Required != required)
-                c.Fail("box type: Required %d, the pallets hold %lld", box.Required, required);
-            if (type.Required != pallets) c.Fail("pallet type: Required %d, %lld pallets", type.Required, pallets);
-            long long missing = count - required;
-            if (p->MissingPartCount != std::max(missing, 0LL))
-                c.Fail("MissingPartCount %d, %lld missing", p->MissingPartCount, std::max(missing, 0LL));
-            // A layer never holds more boxes than the order, and an order
-            // below a full pallet keeps only the layers that hold it.
-            if (!threeD && count >= 1) {
-                for (int l = pal.LayoutNo; l < pal.LayoutNo + pal.LayoutCount; l++)
-                    if (p->SolutionLayouts[l].PartCount > count)
-                        c.Fail("layer %d: %d boxes, more than the order of %lld", l, p->SolutionLayouts[l].PartCount,
-                               count);
-                const VoSolutionLayout& top = p->SolutionLayouts[pal.LayoutNo + pal.LayoutCount - 1];
-                if (pallets == 1 && boxes - top.PartCount >= count)
-                    c.Fail("pallet %u: %lld boxes for an order of %lld, the top layer is not needed", pi, boxes, count);
-            }
-            if (!c.Near(p->VolumeUsage, pal.VolumeUsage))
-                c.Fail("project VolumeUsage %g, the pallet's %g", p->VolumeUsage, pal.VolumeUsage);
-            if (!c.Near(p->TotalWeight, static_cast<double>(pallets) * pal.Weight))
-                c.Fail("TotalWeight %g for %lld pallets of %g", p->TotalWeight, pallets, pal.Weight);
-        }
     }
-    if (threeD) CheckLoadCounts(c, produced);
+    // Every load writes the boxes it loads: what the pallets hold is the
+    // type's Required, never more than its Count.
     for (unsigned i = 0; i < p->PartCount; i++) {
         const VoPart& box = p->Parts[i];
         if (box.Required < 0) c.Fail("box type %u: Required %d", i, box.Required);
-        if (p->PartCount > 1 && box.Count > 0 && box.Required > box.Count)
+        if (box.Count > 0 && box.Required > box.Count)
             c.Fail("box type %u: Required %d above its Count %d", i, box.Required, box.Count);
-        if (box.Required != produced[i] && p->PartCount > 1)
+        if (box.Required != produced[i])
             c.Fail("box type %u: Required %d, the pallets hold %lld", i, box.Required, produced[i]);
     }
+    if (p->PartCount == 1 && p->SolutionPalletCount > 0 && p->BasePartCount > 0) CheckOneTypeLoad(c);
     // Layered pallets: every layer and every box belongs to a pallet.
     if (!threeD && p->SolutionPalletCount > 0) {
         for (unsigned l = 0; l < p->SolutionLayoutCount; l++)

@@ -26,20 +26,16 @@ struct PalletCheckOptions {
 // - three-dimensional pallets (OptType 14 and 15 with one box type; several
 //   box types are loaded in layers): no two boxes overlap in space, all lie
 //   between the deck (pallet ZL) and MaxHeight, and each stands on the deck
-//   or, over at least half of its base, on the tops of boxes below it; the
-//   boxes written (each record's boxes times its Count) are Required, at
-//   most Count, on full pallets and at most one rest pallet (Count 1),
-//   boxes are missing only when the pallet type's Count is used up, and the
-//   records' VolumePartArea and the project's totals follow the boxes;
-// - counts: the pallet record's VolumeUsage, Weight and NettoWeight and the
-//   project's totals agree with its boxes; with one box type in layers the pallets are
-//   ceil(Count / boxes per pallet) (1 for Count 0) up to the pallet type's
-//   Count, Required is what they hold of the order (all boxes for Count 0),
-//   the pallet type's Required the pallets, MissingPartCount the rest, no
-//   layer holds more boxes than a Count above 0, and a single pallet has no
-//   layer on top that the order does not need; with
-//   several box types, each type's Required is what all pallets hold of it
-//   (Count x its boxes in the layers), at most its Count;
+//   or, over at least half of its base, on the tops of boxes below it;
+// - counts: the pallet record's VolumeUsage, VolumePartArea (one pallet's
+//   boxes for one box type, all the record's pallets' for mixed loads),
+//   Weight and NettoWeight and the project's totals agree with its boxes;
+//   every load holds what each type's Required says, at most its Count;
+//   one box type (in layers or in three dimensions): full pallets and at
+//   most one rest pallet of Count 1 (one pallet for Count 0), no more
+//   pallets than the pallet type's Count, the pallet type's Required the
+//   pallets, boxes missing (MissingPartCount) only when all its pallets are
+//   used, no layer holding more boxes than a Count above 0;
 // - layered pallets: every layer belongs to one pallet and every box to one
 //   layer; each layer's outer rectangle is the extent of its boxes, its
 //   inner rectangle lies centred in it, covered by boxes without a gap; and

@@ -46,20 +46,25 @@ const PalletSpec kEuro2000{1200, 800, 150, 2000};
 
 const OrderCase kOrders[] = {
     // Layers of 220 hold 9 to 14 boxes (6 to 8 layers), those of 250 21
-    // (3 layers): more than the 1850 of one pallet; 8 x 220 on one and 3 x
-    // 250 on another fit.
-    {"Pal2DMixedOrderPicking1", {kEuro2000}, {{72, 310, 210, 220, NONE}, {60, 260, 170, 250, NONE}}, 0, 2, 2, 0, 0},
+    // (3 layers): more than the 1850 of one pallet. The top layer of the
+    // first pallet is laid again on the smaller layer below it; the 8 boxes
+    // it leaves go on a third pallet, since the second one's top layer
+    // carries nothing (a hole in its middle).
+    {"Pal2DMixedOrderPicking1", {kEuro2000}, {{72, 310, 210, 220, NONE}, {60, 260, 170, 250, NONE}}, 0, 2, 3, 0, 0},
     // One layer of each type; the higher usage (535 x 430) at the bottom
     // carries the other, nothing to repair.
     {"Pal2DMixedOrderPicking2", {kEuro2000}, {{2, 450, 405, 250, NONE}, {2, 535, 430, 220, NONE}}, 0, 1, 1, 2, 0},
     // 11 boxes 310 x 210 fit one layer (a 3 x 3 block and two turned), 7 of
-    // 260 x 460 one or two: at most 720 of 1850.
-    {"Pal2DMixedOrderPicking3", {kEuro2000}, {{11, 310, 210, 220, NONE}, {7, 260, 460, 250, NONE}}, 0, 1, 1, 0, 0},
+    // 260 x 460 one or two: at most 720 of 1850. The 11 are laid again on
+    // the 660 x 780 the layer below carries; the 4 left over stand on no
+    // layer of the first pallet and go on a second.
+    {"Pal2DMixedOrderPicking3", {kEuro2000}, {{11, 310, 210, 220, NONE}, {7, 260, 460, 250, NONE}}, 0, 1, 2, 0, 0},
     // Two layers of four: 760 x 640 below, 600 x 400 on it.
     {"Pal2DMixedOrderPicking4", {kEuro2000}, {{4, 320, 380, 220, NONE}, {4, 300, 200, 250, NONE}}, 0, 1, 1, 2, 0},
     // 4.9e9 of boxes on pallets of 1.78e9: at least 3; 22 layers of 220
-    // (12 boxes) and 5 of 250 (21, 7 x 3 turned) fill four.
-    {"Pal2DMixedOrderPicking5", {kEuro2000}, {{102, 260, 170, 250, NONE}, {264, 310, 210, 220, NONE}}, 0, 3, 4, 0, 0},
+    // (12 boxes) and 5 of 250 (21, 7 x 3 turned) fill four, and the boxes
+    // a re-laid layer leaves over a fifth.
+    {"Pal2DMixedOrderPicking5", {kEuro2000}, {{102, 260, 170, 250, NONE}, {264, 310, 210, 220, NONE}}, 0, 3, 5, 0, 0},
     // One layer of each type: 900 of 1650.
     {"Pal2DMixedMultiLayerStab1",
      {{1200, 800, 150, 1800}},
@@ -178,6 +183,9 @@ void ExpectSoundLoad(const CurProject& p, const RunResult& r, int* palletsOut) {
         boxNetto += b.Required * b.NettoWeight;
     }
     EXPECT_EQ(p.MissingPartCount, missingAll);
+    // On unlimited pallets a box that fits is never missing: what the
+    // repair takes out goes to a pallet with room or onto new pallets.
+    EXPECT_EQ(missingAll, 0) << r.log.substr(0, 4000);
     EXPECT_EQ(missing, log.Dropped) << "missing boxes by height, against those the repair reported";
 
     int pallets = 0;
@@ -230,6 +238,32 @@ TEST(MixedPalletOrders, SeriesOrders) {
         }
         FreeProject(&p);
     }
+}
+
+TEST(MixedPalletOrders, OrdersOfManyHeightsOnUnlimitedPallets) {
+    // Fixed seeds; 15 box types of heights 150 to 350 (many groups of one
+    // type, laid by the homogeneous loader and so laid again by the repair)
+    // on one or two pallet types.
+    int newPallets = 0;
+    for (unsigned seed = 1; seed <= 6; seed++) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::mt19937 rng(seed);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        OrderCase c{"many heights", {}, {}, 0, 1, 0, 0, -1};
+        c.pallets.push_back(kEuro2000);
+        if (seed % 2 == 0) c.pallets.push_back({1200, 1000, 150, 1800, 20, 19});
+        for (int i = 0; i < 15; i++)
+            c.boxes.push_back({pick(1, 40), 200.0 + pick(0, 40) * 5, 150.0 + pick(0, 40) * 5, 150.0 + 50 * pick(0, 4),
+                               NONE, 1.0 + i % 3, 0.5});
+        CurProject p;
+        BuildOrder(&p, c);
+        const RunResult r = RunOrder(&p);
+        int loaded = 0;
+        ExpectSoundLoad(p, r, &loaded);
+        newPallets += ReadMixedRunLog(WinningRunLog(r.log)).NewPallets;
+        FreeProject(&p);
+    }
+    EXPECT_GT(newPallets, 0) << "some order needs a new pallet for the boxes the repair takes out";
 }
 
 TEST(MixedPalletOrders, GeneratedOrdersOnUnlimitedPallets) {

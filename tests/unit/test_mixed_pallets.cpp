@@ -175,23 +175,52 @@ TEST_F(MixedPallets, TallBoxesAloneAndBoxesWithoutAWidth) {
     EXPECT_EQ(Violations(), "");
 }
 
+TEST_F(MixedPallets, CountsBelowZeroAreNoOrderAndNoStock) {
+    // A box type of a count below 0 is left out, not loaded as if unlimited.
+    BaseCase();
+    p.Parts[1].Count = -5;  // as a record may hold it
+    ASSERT_EQ(Run(), 0) << RecordedText();
+    EXPECT_TRUE(Printed("has the count -5: left out")) << RecordedText();
+    EXPECT_EQ(RequiredOf(200), 0);
+    EXPECT_EQ(RequiredOf(250), 25);
+    EXPECT_EQ(Violations(), "");
+    // A pallet type of a count below 0 is no stock.
+    FreeProject(&p);
+    SetUp();
+    BaseCase();
+    p.BaseParts[0].Count = -3;
+    EXPECT_EQ(Run(), VO_OPT_NO_BASEPARTS);
+    EXPECT_TRUE(Printed("the pallet type has the count -3: no pallet to load")) << RecordedText();
+    EXPECT_EQ(p.SolutionPalletCount, 0u);
+}
+
 TEST_F(MixedPallets, BestPalletType) {
+    const std::vector<BoxSpec> small = {{16, 400, 300, 250}, {6, 600, 300, 200}};
+    // 150 boxes of each: 5 to 6 pallets; one pallet of Count 1 is fuller
+    // than the last of them but leaves most of the order behind.
+    const std::vector<BoxSpec> large = {{150, 400, 300, 250}, {150, 600, 400, 200}};
     struct Case {
         const char* name;
         double secondXL, secondYL;
+        int firstCount, secondCount;  // as stored; 0: no limit
+        std::vector<BoxSpec> boxes;
         int chosen;
         int newBestLines;
     } cases[] = {
-        {"two equal types keep the first", 1200, 800, 0, 1},
-        {"a pallet the boxes fill better wins", 1200, 600, 1, 2},
+        {"two equal types keep the first", 1200, 800, 0, 0, small, 0, 1},
+        {"a pallet the boxes fill better wins", 1200, 600, 0, 0, small, 1, 2},
+        {"the type that loads the order beats a fuller one of Count 1", 1200, 800, 0, 1, large, 0, 1},
+        {"the same with the limited type first", 1200, 800, 1, 0, large, 1, 2},
+        {"a type of a count below 0 is left out", 1200, 800, -3, 0, small, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FreeProject(&p);
         SetUp();
-        Pallet(1200, 800, 150, 1800);
-        Pallet(c.secondXL, c.secondYL, 150, 1800);
-        Boxes({{16, 400, 300, 250}, {6, 600, 300, 200}});
+        Pallet(1200, 800, 150, 1800, c.firstCount);
+        Pallet(c.secondXL, c.secondYL, 150, 1800, c.secondCount);
+        p.BaseParts[0].Count = c.firstCount;  // below 0 as a record may hold it
+        Boxes(c.boxes);
         ASSERT_EQ(Run(), 0) << RecordedText();
         int lines = 0;
         for (size_t at = RecordedText().find("=> new best"); at != std::string::npos;
@@ -202,7 +231,11 @@ TEST_F(MixedPallets, BestPalletType) {
         for (unsigned q = 0; q < p.SolutionPalletCount; q++) EXPECT_EQ(p.SolutionPallets[q].BasePartNo, c.chosen);
         for (unsigned l = 0; l < p.SolutionLayoutCount; l++) EXPECT_EQ(p.SolutionLayouts[l].BasePartNo, c.chosen);
         EXPECT_GT(p.BaseParts[c.chosen].Required, 0);
+        EXPECT_EQ(p.MissingPartCount, 0);
         EXPECT_EQ(Violations(), "");
+        if (c.firstCount < 0) {
+            EXPECT_TRUE(Printed("pallet type 0: count -3 is not a count: left out")) << RecordedText();
+        }
     }
 }
 

@@ -264,14 +264,20 @@ TEST_F(Pallet3D, CheckerFindsLoadsThatDoNotStandOrCountWrong) {
     const Fault faults[] = {
         {"a box lifted off the boxes below", lifted, "rests on 0"},
         {"every pallet full", [](CurProject* q) { q->SolutionPallets[0].Count = 4; }, "Required"},
-        {"rest pallet twice", [](CurProject* q) { q->SolutionPallets[1].Count = 2; }, "rest pallet loaded 2 times"},
+        {"rest pallet twice", [](CurProject* q) { q->SolutionPallets[1].Count = 2; }, "a rest pallet counted 2 times"},
         {"Required of ceil pallets", [](CurProject* q) { q->Parts[0].Required = 168; }, "Required 168"},
         {"weight of full pallets", [](CurProject* q) { q->TotalWeight = 4 * 445; }, "TotalWeight"},
         {"pallets counted", [](CurProject* q) { q->BaseParts[0].Required = 5; }, "pallet type: Required 5"},
         {"volume of a full pallet",
          [](CurProject* q) { q->SolutionPallets[1].VolumePartArea = q->SolutionPallets[0].VolumePartArea; },
          "VolumePartArea"},
-        {"missing with pallets to spare", [](CurProject* q) { q->SolutionPallets[1].Count = 0; }, "missing while"},
+        {"missing with pallets to spare",
+         [](CurProject* q) {
+             q->SolutionPallets[1].Count = 0;
+             q->Parts[0].Required = 126;
+             q->MissingPartCount = 4;
+         },
+         "4 boxes missing with 3 pallets"},
     };
     Order o = kFloating12;
     o.count = 130;

@@ -464,6 +464,7 @@ TEST_F(PalletHomogen, LoaderFailsClearlyWithoutALoad) {
         PalletSpec pal;
         BoxSpec box;
         int type, status;
+        int palletCount = 0;  // stored over the pallet's count when not 0
     };
     PalletSpec noHeight;
     noHeight.MaxHeight = 0;
@@ -485,7 +486,18 @@ TEST_F(PalletHomogen, LoaderFailsClearlyWithoutALoad) {
     BoxSpec thin;
     thin.XL = thin.YL = 1;
     thin.ZL = 1e-6;
+    BoxSpec noCount;
+    noCount.Count = -5;
+    PalletSpec huge;
+    huge.XL = 2e6;  // 1200 with an overhang of 1e6 on both sides, say
+    PalletSpec endless;
+    endless.YL = INFINITY;
     const Case cases[] = {
+        {"box count below 0", {}, noCount, VO_OPT_HOMOGEN_RECT, VO_OPT_NO_PARTS},
+        {"box count below 0, 3D", {}, noCount, VO_OPT_3D_EXACT, VO_OPT_NO_PARTS},
+        {"pallet count below 0", {}, {}, VO_OPT_HOMOGEN_RECT, VO_OPT_NO_BASEPARTS, -3},
+        {"footprint above 1e6", huge, {}, VO_OPT_HOMOGEN_RECT, 11},
+        {"footprint not finite, 3D", endless, {}, VO_OPT_3D_FAST, 11},
         {"algorithm 7", {}, {}, VO_OPT_STRIPE, 1},
         {"MaxHeight 0", noHeight, {}, VO_OPT_HOMOGEN_RECT, 11},
         {"MaxHeight nan", nanHeight, {}, VO_OPT_HOMOGEN_RECT_EXACT, 11},
@@ -500,6 +512,7 @@ TEST_F(PalletHomogen, LoaderFailsClearlyWithoutALoad) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MakeProject(&p, c.pal, c.box, c.type);
+        if (c.palletCount != 0) p.BaseParts[0].Count = c.palletCount;
         EXPECT_EQ(OptimizePallets(&p), c.status);
         EXPECT_EQ(p.Status, c.status);
         EXPECT_EQ(p.SolutionPalletCount, 0u);
@@ -593,7 +606,7 @@ TEST_F(PalletHomogen, LoaderStacksTheOrientationsTheBoxAllows) {
     const Case cases[] = {
         {"upright only", {}, upright, VO_OPT_HOMOGEN_RECT, 24, 1, 24},
         {"exact upright", {}, upright, VO_OPT_HOMOGEN_RECT_EXACT, 24, 1, 24},
-        {"an order of 10 keeps 2 layers", {}, order10, VO_OPT_HOMOGEN_RECT, 16, 1, 10},
+        {"an order of 10: a layer of 8 and one of 2", {}, order10, VO_OPT_HOMOGEN_RECT, 10, 2, 10},
         {"an order of 5 keeps one layer of 5", {}, order5, VO_OPT_HOMOGEN_RECT, 5, 1, 5},
         {"flat box", {}, flat, VO_OPT_HOMOGEN_RECT, 8, 1, 8},
         {"sheets between layers", sheets, upright, VO_OPT_HOMOGEN_RECT, 16, 1, 16},
@@ -621,27 +634,58 @@ TEST_F(PalletHomogen, LoaderStacksTheOrientationsTheBoxAllows) {
     EXPECT_EQ(Violations(&p), "");
 }
 
+TEST_F(PalletHomogen, TheRestPalletsTopLayerStandsWhereTheLayerBelowCarriesIt) {
+    // 294 x 474 boxes lie in two blocks, 6 a layer, carrying 720 x 768
+    // without a gap; 3 boxes in one block on the whole footprint would span
+    // 882: the top layer of an order of 15 is laid within the 720 x 768.
+    PalletSpec pal;
+    pal.MaxHeight = 1950;
+    BoxSpec box;
+    box.XL = 294;
+    box.YL = 474;
+    box.ZL = 332;
+    box.Count = 15;
+    MakeProject(&p, pal, box, VO_OPT_HOMOGEN_RECT);
+    ASSERT_EQ(OptimizePallets(&p), 0);
+    ASSERT_EQ(p.SolutionPalletCount, 1u);
+    ASSERT_EQ(p.SolutionLayoutCount, 2u);
+    const VoSolutionLayout& lower = p.SolutionLayouts[0];
+    const VoSolutionLayout& top = p.SolutionLayouts[1];
+    EXPECT_EQ(lower.LayoutCount * lower.PartCount + top.PartCount, 15);
+    EXPECT_EQ(top.PartCount, 3);
+    EXPECT_LE(top.OuterXL, lower.InnerXL);
+    EXPECT_LE(top.OuterYL, lower.InnerYL);
+    EXPECT_EQ(Violations(&p), "");
+}
+
 TEST_F(PalletHomogen, AnOrderBelowALayerIsLoadedAsOrderedByBothLayers) {
     // 3 x 2 boxes on 13 x 8, one layer high: the fast layer holds 16, the
     // exact one 17; neither may load more boxes than an order below that.
     struct Case {
         int type, count;
-        long long boxes;
+        long long boxes;  // on the first pallet record
         int required, pallets;
+        long long rest;  // boxes of the rest pallet after full ones, 0: none
     };
     const Case cases[] = {
-        {VO_OPT_HOMOGEN_RECT, 5, 5, 5, 1},          {VO_OPT_HOMOGEN_RECT_EXACT, 5, 5, 5, 1},
-        {VO_OPT_HOMOGEN_RECT_EXACT, 16, 16, 16, 1}, {VO_OPT_HOMOGEN_RECT_EXACT, 17, 17, 17, 1},
-        {VO_OPT_HOMOGEN_RECT_EXACT, 20, 17, 20, 2}, {VO_OPT_3D_EXACT, 5, 5, 5, 1},
+        {VO_OPT_HOMOGEN_RECT, 5, 5, 5, 1, 0},          {VO_OPT_HOMOGEN_RECT_EXACT, 5, 5, 5, 1, 0},
+        {VO_OPT_HOMOGEN_RECT_EXACT, 16, 16, 16, 1, 0}, {VO_OPT_HOMOGEN_RECT_EXACT, 17, 17, 17, 1, 0},
+        {VO_OPT_HOMOGEN_RECT_EXACT, 20, 17, 20, 1, 3}, {VO_OPT_3D_EXACT, 5, 5, 5, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " count " << c.count);
         OneLayerProject(&p, 13, 8, 3, 2, c.type, c.count);
         ASSERT_EQ(OptimizePallets(&p), 0);
-        ASSERT_EQ(p.SolutionPalletCount, 1u);
+        ASSERT_EQ(p.SolutionPalletCount, c.rest > 0 ? 2u : 1u);
         EXPECT_EQ(BoxesOnPallet(&p), c.boxes);
         EXPECT_EQ(p.Parts[0].Required, c.required);
         EXPECT_EQ(p.SolutionPallets[0].Count, c.pallets);
+        if (c.rest > 0) {
+            const VoSolutionPallet& rest = p.SolutionPallets[1];
+            EXPECT_EQ(rest.Count, 1);
+            ASSERT_EQ(rest.LayoutCount, 1);
+            EXPECT_EQ(p.SolutionLayouts[rest.LayoutNo].PartCount, c.rest);
+        }
         EXPECT_EQ(Violations(&p), "");
         FreeProject(&p);
     }
@@ -672,15 +716,17 @@ TEST_F(PalletHomogen, ASquareFootprintOnItsSideStandsWithEitherFlag) {
 
 TEST_F(PalletHomogen, BeyondItsGridTheExactSearchLeavesTheFastLayer) {
     // A side above 10^6 units, or more than 4 million candidates: the exact
-    // search refuses and the loader keeps the fast layer.
+    // search refuses and the loader keeps the fast layer. A footprint above
+    // 10^6 mm the loader itself refuses (status 11) before any layer.
     struct Case {
         double palXL, palYL, boxXL, boxYL;
+        bool refused;
     };
-    const Case cases[] = {{2000000, 1000, 100000, 500}, {100000, 100000, 997, 503}};
+    const Case cases[] = {{2000000, 1000, 100000, 500, true}, {100000, 100000, 997, 503, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.palXL << " x " << c.palYL);
         OneLayerProject(&p, c.palXL, c.palYL, c.boxXL, c.boxYL, VO_OPT_HOMOGEN_RECT);
-        ASSERT_EQ(OptimizePallets(&p), 0);
+        ASSERT_EQ(OptimizePallets(&p), c.refused ? VO_OPT_NO_SOLUTION : 0);
         const long long fast = BoxesOnPallet(&p);
         FreeProject(&p);
         OneLayerProject(&p, c.palXL, c.palYL, c.boxXL, c.boxYL, VO_OPT_HOMOGEN_RECT_EXACT);
@@ -688,8 +734,8 @@ TEST_F(PalletHomogen, BeyondItsGridTheExactSearchLeavesTheFastLayer) {
         EXPECT_EQ(exact.Optimize(&p), VO_OPT_ERROR);
         FreeProject(&p);
         OneLayerProject(&p, c.palXL, c.palYL, c.boxXL, c.boxYL, VO_OPT_HOMOGEN_RECT_EXACT);
-        ASSERT_EQ(OptimizePallets(&p), 0);
-        EXPECT_GT(fast, 0);
+        ASSERT_EQ(OptimizePallets(&p), c.refused ? VO_OPT_NO_SOLUTION : 0);
+        EXPECT_EQ(fast > 0, !c.refused);
         EXPECT_EQ(BoxesOnPallet(&p), fast);
         EXPECT_EQ(Violations(&p), "");
         FreeProject(&p);
@@ -810,7 +856,7 @@ TEST_F(PalletHomogen, GeneratedPalletsPassTheChecker) {
                                         << " x " << box.ZL << " count " << box.Count);
         MakeProject(&p, pal, box, type, 1);
         ASSERT_EQ(OptimizePallets(&p), 0);
-        EXPECT_EQ(Violations(&p), "");
+        EXPECT_EQ(JoinViolations(CheckPalletSolution(&p)), "");
         FreeProject(&p);
     }
 }
@@ -842,7 +888,7 @@ TEST_F(PalletHomogen, CheckerRejectsFaultyPallets) {
         {"layout number", [](CurProject* q) { q->SolutionParts[3].LayoutNo = 1; }, "layout number"},
         {"box type", [](CurProject* q) { q->SolutionParts[3].PartIndex = 1; }, "does not exist"},
         {"more boxes than ordered", [](CurProject* q) { q->Parts[0].Count = 5; }, "more than the order of 5"},
-        {"a layer the order does not need", [](CurProject* q) { q->Parts[0].Count = 16; }, "not needed"},
+        {"a layer the order does not need", [](CurProject* q) { q->Parts[0].Count = 16; }, "above its Count 16"},
     };
     for (const Fault& f : faults) {
         SCOPED_TRACE(f.name);
@@ -959,10 +1005,11 @@ TEST(ExactLayer, RasterWalkStopsForEveryStep) {
 
 TEST_F(PalletHomogen, DocumentCountsPalletsNotLayers) {
     BoxSpec box;
-    box.Count = 100;  // 24 a pallet: 5 pallets of 3 layers
+    box.Count = 100;  // 24 a pallet: 4 full pallets of 3 layers and one of 4 boxes
     MakeProject(&p, {}, box, VO_OPT_HOMOGEN_RECT);
     ASSERT_EQ(OptimizePallets(&p), 0);
-    ASSERT_EQ(p.SolutionPallets[0].Count, 5);
+    ASSERT_EQ(p.SolutionPalletCount, 2u);
+    ASSERT_EQ(p.SolutionPallets[0].Count, 4);
     ASSERT_EQ(p.SolutionLayouts[0].LayoutCount, 3);
     RecordingCanvas canvas;
     canvas.Project = &p;
@@ -972,6 +1019,12 @@ TEST_F(PalletHomogen, DocumentCountsPalletsNotLayers) {
     ASSERT_NE(header, cells.end());
     ASSERT_GT(cells.end() - header, 9);
     EXPECT_EQ(header[8], "Cell '5'");
+    // The boxes of each pallet record, no average over them.
+    for (auto [label, boxes] : {std::pair{"Parts per Pallet 1", "24"}, std::pair{"Parts per Pallet 2", "4"}}) {
+        auto at = std::find(cells.begin(), cells.end(), std::string("Cell '") + label + "' bold");
+        ASSERT_NE(at, cells.end()) << label;
+        EXPECT_EQ(at[1], std::string("Cell '") + boxes + "'") << label;
+    }
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 // limits an exchange must keep (heights, pallet counts).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
 #include "pallet/LayerStability.h"
 #include "pallet/LayerTable.h"
+#include "platform/Output.h"
 
 namespace {
 
@@ -225,13 +228,68 @@ TEST_F(Relay, LeftOverBoxesGoToANewLayerAboveTheAcceptingLayer) {
 }
 
 TEST_F(Relay, NoRoomWhenTheRestEqualsTheBoxHeight) {
-    // Load height 150 + 200 + 300 + 50 = 700: a rest of exactly 100.
+    // Load height 150 + 200 + 300 + 50 = 700: a rest of exactly 100, so the
+    // pallet takes no new layer; the 6 left over go onto a new pallet of
+    // the type while its Count allows, else they are missing and a message
+    // says how many and why.
+    struct Case {
+        int stock;  // the pallet type's Count, 0: no limit
+        unsigned pallets;
+        long missing;
+    };
+    for (const Case& c : {Case{0, 2, 0}, Case{2, 2, 0}, Case{1, 1, 6}}) {
+        SCOPED_TRACE(testing::Message() << "stock " << c.stock);
+        TearDown();
+        SetUp();
+        Build(800);
+        p.BaseParts[0].Count = c.stock;
+        PrintFn = std::printf;
+        std::string out = Check();
+        EXPECT_NE(out.find("create new layer with 6 parts"), std::string::npos) << out;
+        EXPECT_EQ(out.find("fitting layer"), std::string::npos) << out;
+        EXPECT_EQ(p.SolutionPallets[0].LayoutCount, 3);
+        EXPECT_EQ(LoadedBoxes(), 30) << "the first pallet keeps 30";
+        ASSERT_EQ(p.SolutionPalletCount, c.pallets);
+        if (c.pallets == 2) {
+            // One layer of the 6 on the whole footprint, on a pallet of its own.
+            const VoSolutionPallet& added = p.SolutionPallets[1];
+            EXPECT_EQ(added.Count, 1);
+            EXPECT_EQ(added.BasePartNo, 0);
+            ASSERT_EQ(added.LayoutCount, 1);
+            const VoSolutionLayout& l = p.SolutionLayouts[added.LayoutNo];
+            EXPECT_EQ(l.PartCount, 6);
+            EXPECT_EQ(l.LayoutCount, 1);
+            EXPECT_EQ(l.LayerHeight, 100);
+            EXPECT_EQ(l.HomogenLayer, 2);
+            for (int k = l.PartNo; k < l.PartNo + l.PartCount; k++) {
+                EXPECT_EQ(p.SolutionParts[k].LayoutNo, added.LayoutNo);
+                EXPECT_EQ(p.SolutionParts[k].PartIndex, 0);
+            }
+        }
+        const bool said = out.find(
+                              "6 boxes of box type 0 (300 x 200 x 100) are missing: the pallet type's count "
+                              "allows no further pallet") != std::string::npos;
+        EXPECT_EQ(said, c.missing > 0) << out;
+    }
+}
+
+TEST_F(Relay, LeftOverBoxesFillNewPalletsLayerByLayer) {
+    // 4 identical pallets of the layers above leave 24 boxes; a new pallet
+    // takes 6 layers of 100 in its 650 (16 boxes of 300 x 200 each), so all
+    // 24 go on one: a layer entry of 1 x 16 and a top layer of 8.
     Build(800);
-    std::string out = Check();
-    EXPECT_NE(out.find("create new layer with 6 parts"), std::string::npos) << out;
-    EXPECT_EQ(out.find("fitting layer"), std::string::npos) << out;
-    EXPECT_EQ(p.SolutionPallets[0].LayoutCount, 3);
-    EXPECT_EQ(LoadedBoxes(), 30) << "the 6 left over are not loaded";
+    p.SolutionPallets[0].Count = 4;
+    Check();
+    ASSERT_EQ(p.SolutionPalletCount, 2u);
+    const VoSolutionPallet& added = p.SolutionPallets[1];
+    ASSERT_EQ(added.LayoutCount, 2);
+    EXPECT_EQ(p.SolutionLayouts[added.LayoutNo].PartCount, 16);
+    EXPECT_EQ(p.SolutionLayouts[added.LayoutNo].LayoutCount, 1);
+    EXPECT_EQ(p.SolutionLayouts[added.LayoutNo + 1].PartCount, 8);
+    const VoSolutionLayout& lo = p.SolutionLayouts[added.LayoutNo];
+    const VoSolutionLayout& up = p.SolutionLayouts[added.LayoutNo + 1];
+    EXPECT_TRUE(StandsOn({up.OuterXL, up.OuterYL}, {lo.InnerXL, lo.InnerYL}));
+    EXPECT_LE(PalletLoadHeight(&p, 1), 800);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 namespace {
 
 TEST(TextTable, HasEveryEntryWithBothHalves) {
-    ASSERT_EQ(VoTxtCount, 293);
+    ASSERT_EQ(VoTxtCount, 294);
     for (int i = 0; i < VoTxtCount; ++i) {
         SCOPED_TRACE(i);
         EXPECT_GT(std::strlen(VoTextTable[i].German), 0u);
