@@ -347,6 +347,7 @@ class AsciiReader {
         }
         std::string cell;
         int column = 0;
+        char previous = 0;
         for (const char raw : text) {
             unsigned char c = static_cast<unsigned char>(raw);
             if (c == '\t' || c == '\r' || c == '\n') {
@@ -356,9 +357,12 @@ class AsciiReader {
                 if (c != '\t') {
                     if (!LineEnd()) return 2;
                     column = 0;
+                    if (c == '\r' || previous != '\r') ++line_;
                 }
+                previous = raw;
                 continue;
             }
+            previous = raw;
             if (macRoman_ && c > 127) c = MacRomanToLatin1(c);
             if (cell.size() < kMaxCellLen) cell.push_back(static_cast<char>(c));
         }
@@ -701,6 +705,11 @@ class AsciiReader {
         if (!turnCellSeen_[2] && columnOf_[kColTurnableY] != 0) p.TurnableY = 1;
         turnCellSeen_[0] = turnCellSeen_[1] = turnCellSeen_[2] = false;
         if (p.XL > 0 || p.YL > 0) {
+            if (rowNo_ >= VO_MAX_SECTION_ROWS) {
+                PrintFn("Line %d: more than %d rows in one section: project refused\n", line_, VO_MAX_SECTION_ROWS);
+                part_ = VoPart{};
+                return false;
+            }
             // The entry's number is its row in the section, from 1: the
             // order line the shop sees in every output.
             p.No = ++rowNo_;
@@ -757,6 +766,7 @@ class AsciiReader {
     int lastEdgeOnLine_ = -1;
     bool discColumn_ = false;
     int rowNo_ = 0;              // data rows of the current section so far
+    int line_ = 1;               // line of the text being read, from 1
     bool turnCellSeen_[3] = {};  // Turnable, TurnableX, TurnableY cells of this row
     VoPart part_{};
     // Values applied at the end of the file.
@@ -801,6 +811,11 @@ int ImportAscii(CurProject* project, const char* path, bool applyMargins, bool p
     }
     std::string text;
     if (!ReadWholeFile(path, &text)) return 1;
+    return ImportAsciiText(project, path, std::move(text), applyMargins, partsOnly);
+}
+
+int ImportAsciiText(CurProject* project, const char* path, std::string text, bool applyMargins, bool partsOnly) {
+    if (!project || !path || std::strlen(path) >= VO_TEXT_LEN) return 1;
     // A file in UTF-8 is converted to the internal ISO-8859-1; only other
     // files are looked at for MacRoman bytes.
     bool macRoman = false;
@@ -832,9 +847,8 @@ bool ImportAsciiFile(CurProject* project, const char* path) {
     return true;
 }
 
-bool ImportFromDir(CurProject* project, const char* dir, int* importResult, const std::set<std::string>* skipNames,
-                   std::string* orderPath) {
-    if (!project || !dir) return false;
+bool FindNextOrder(const char* dir, const std::set<std::string>* skipNames, std::string* orderPath) {
+    if (!dir) return false;
     std::vector<std::string> listed, names;
     if (!PlatformListDirectory(dir, &listed)) return false;
     for (const std::string& name : listed) {
@@ -848,19 +862,27 @@ bool ImportFromDir(CurProject* project, const char* dir, int* importResult, cons
         const std::string whole = std::string(dir) + VO_PATH_SEP + name;
         if (PlatformIsDirectory(whole.c_str())) continue;
         if (orderPath) *orderPath = whole;
-        char path[VO_TEXT_LEN];
-        if (!JoinPath(path, sizeof path, dir, name.c_str())) {
-            // Read under a cut name it would be another file; the caller
-            // sets it aside by its whole path.
-            if (importResult) *importResult = VO_IMPORT_PATH_TOO_LONG;
-            return true;
-        }
-        const int result = ImportAscii(project, path, true, false);
-        VO_COPY(project->FileName, path);
-        if (importResult) *importResult = result;
         return true;
     }
     return false;
+}
+
+bool ImportFromDir(CurProject* project, const char* dir, int* importResult, const std::set<std::string>* skipNames,
+                   std::string* orderPath) {
+    if (!project || !dir) return false;
+    std::string whole;
+    if (!FindNextOrder(dir, skipNames, &whole)) return false;
+    if (orderPath) *orderPath = whole;
+    if (whole.size() >= VO_TEXT_LEN) {
+        // Read under a cut name it would be another file; the caller sets
+        // it aside by its whole path.
+        if (importResult) *importResult = VO_IMPORT_PATH_TOO_LONG;
+        return true;
+    }
+    const int result = ImportAscii(project, whole.c_str(), true, false);
+    VO_COPY(project->FileName, whole.c_str());
+    if (importResult) *importResult = result;
+    return true;
 }
 
 namespace {
