@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "render/DrawLimits.h"
 #include "render/VoCanvas.h"
 
 namespace {
@@ -38,6 +39,7 @@ int VoCanvas::DrawLayoutPieces(const VoSolutionLayout* layout, bool layerBelow) 
 int VoCanvas::DrawLayout(VoSolutionLayout* layout, VoSolutionLayout* layerBelow, int noCuts) {
     CurProject* p = Project;
     if (p == nullptr || layout == nullptr) return 0;
+    if (LayoutTooLargeToDraw(layout, layerBelow)) return DrawLayoutAsBlocks(this, layout, layerBelow);
     if (layout->BasePartNo < 0 || static_cast<unsigned>(layout->BasePartNo) >= p->BasePartCount) return 0;
     const VoPart* basePart = &p->BaseParts[layout->BasePartNo];
     SetLayoutScale(basePart);
