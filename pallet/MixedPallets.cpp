@@ -149,11 +149,13 @@ int HomogenGroupLayers(CurProject* project, CurProject* layer, unsigned type) {
     return 0;
 }
 
-// What all cutter searches of one mixed run may spend together: the
-// project's time limit (the cutter's 5 seconds when none is set) from the
-// start of the run, and a number of search nodes. Reaching either ends the
-// running search with the best tree found so far; later searches end at
-// once, so the run finishes with the layers and pallets found by then.
+// What the cutter searches of one stage of a mixed run (the layers, or the
+// stacking) may spend together: the project's time limit (the cutter's 5
+// seconds when none is set) from the start of the stage, and a number of
+// search nodes. Reaching either ends the running search with the best tree
+// found so far, and every later search of the stage at once: the boxes not
+// laid by then are reported missing, and the stacking (which has a budget
+// of its own) makes pallets of the layers found.
 constexpr long VO_MIXED_NODE_BUDGET = 2000000;
 
 class CutterBudget {
@@ -496,7 +498,7 @@ int Opt2DMixed(CurProject* project) {
     std::vector<bool> usable = PrepareMixedTypes(project);
     project->SolutionPartCount = project->SolutionLayoutCount = project->SolutionCutCount = 0;
     project->SolutionPalletCount = 0;
-    CutterBudget budget(project);
+    CutterBudget budget(project);  // the layer stage's
 
     // Layers, one group of equal box height after the other.
     bool firstGroup = true;
@@ -527,7 +529,8 @@ int Opt2DMixed(CurProject* project) {
     Stacking stacking;
     double palletTotal = 0;
     if (BuildStacking(project, &stacking)) {
-        BudgetedCutter cutter(&budget);
+        CutterBudget stackingBudget(project);
+        BudgetedCutter cutter(&stackingBudget);
         int status = cutter.Optimize(&stacking.work.p);
         if (status != 0) {
             CompactPalletTable(project);
