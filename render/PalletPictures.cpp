@@ -198,15 +198,15 @@ bool BoundingBlock(const VoSolutionPart* boxes, long count, Box* out) {
     return true;
 }
 
-// Below a picture drawn as blocks: what it shows.
+// In a picture drawn as blocks, what it shows: in its lower left corner,
+// which the load leaves free (the pallet's y edge runs up to the left).
 void BlockCaption(VoCanvas* canvas, long boxes) {
     char text[128];
     std::snprintf(text, sizeof text,
                   Language == 1 ? "%ld Kisten: jede Lage als ein Block gezeichnet"
                                 : "%ld boxes: each layer drawn as one block",
                   boxes);
-    canvas->PrintText(text, &canvas->Colors[VO_COLOR_BLACK], &canvas->Font);
-    canvas->NewLine();
+    canvas->DrawText(canvas->OriginX + 2, canvas->CursorY + 2, text, &canvas->Colors[VO_COLOR_BLACK], &canvas->Font);
 }
 
 }  // namespace
@@ -243,10 +243,10 @@ void PrintPallet3D(VoCanvas* canvas, const VoSolutionPart* boxes, int count) {
     } else {
         Print3DParts(canvas, boxes, count, -1);
     }
+    if (blocks) BlockCaption(canvas, count);
     canvas->CursorX = canvas->OriginX;
     canvas->EndPalletImage();
     canvas->NewLine();
-    if (blocks) BlockCaption(canvas, count);
 }
 
 void PrintLayers3D(VoCanvas* canvas, int first, int count) {
@@ -315,8 +315,8 @@ void PrintLayers3D(VoCanvas* canvas, int first, int count) {
         }
     }
     ReportRestarts(restarts);
+    if (blocks) BlockCaption(canvas, static_cast<long>(boxesShown));
     canvas->CursorX = canvas->OriginX;
     canvas->NewLine();
     canvas->EndPalletImage();
-    if (blocks) BlockCaption(canvas, static_cast<long>(boxesShown));
 }
