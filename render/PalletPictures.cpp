@@ -110,6 +110,12 @@ namespace {
 // ordering a picture by its size times the window.
 constexpr size_t kPrecedeWindow = 512;
 
+// A box with a proper size and position; any other has no picture.
+bool ProperBox(const VoSolutionPart& b) {
+    return PositiveFinite(b.XL) && PositiveFinite(b.YL) && PositiveFinite(b.ZL) && std::isfinite(b.X) &&
+           std::isfinite(b.Y) && std::isfinite(b.Z);
+}
+
 // The painter's order of the boxes: the proper ones, sorted back to front,
 // then each box that stands behind the next one to draw moved before it.
 // With flat set every box is taken to stand at one height (the stackings of
@@ -122,9 +128,7 @@ std::vector<Box> PaintOrder(const VoSolutionPart* boxes, int count, bool flat, i
     // here, it cannot upset the order of the others either.
     for (int i = 0; i < count; i++) {
         const VoSolutionPart& b = boxes[i];
-        if (!PositiveFinite(b.XL) || !PositiveFinite(b.YL) || !PositiveFinite(b.ZL) || !std::isfinite(b.X) ||
-            !std::isfinite(b.Y) || !std::isfinite(b.Z))
-            continue;
+        if (!ProperBox(b)) continue;
         copy.push_back({b.X, b.Y, b.Z, b.XL, b.YL, b.ZL});
     }
     std::stable_sort(copy.begin(), copy.end(), DrawnBefore);
@@ -182,9 +186,7 @@ bool BoundingBlock(const VoSolutionPart* boxes, long count, Box* out) {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0, z0 = 0, z1 = 0;
     for (long i = 0; boxes != nullptr && i < count; i++) {
         const VoSolutionPart& b = boxes[i];
-        if (!PositiveFinite(b.XL) || !PositiveFinite(b.YL) || !PositiveFinite(b.ZL) || !std::isfinite(b.X) ||
-            !std::isfinite(b.Y) || !std::isfinite(b.Z))
-            continue;
+        if (!ProperBox(b)) continue;
         if (!any) {
             x0 = b.X, y0 = b.Y, z0 = b.Z, x1 = b.X + b.XL, y1 = b.Y + b.YL, z1 = b.Z + b.ZL;
             any = true;

@@ -37,13 +37,31 @@ void DrawBlocks(VoCanvas* c, const VoSolutionLayout* layout, int fill, double ba
     Rect block{};
     double covered = 0, xl = 0, yl = 0;
     int type = 0;
-    auto flush = [&] {
-        if (!open) return;
-        const double x = block.X0 * c->Scale + c->CursorX, y = block.Y0 * c->Scale + c->CursorY;
-        const double w = (block.X1 - block.X0) * c->Scale, h = (block.Y1 - block.Y0) * c->Scale;
+    // A finished block waits for the next one: a row of pieces that lies
+    // on a row of the same width (or a column beside one of the same
+    // height) joins it.
+    bool waiting = false;
+    Rect held{};
+    auto draw = [&](const Rect& r) {
+        const double x = r.X0 * c->Scale + c->CursorX, y = r.Y0 * c->Scale + c->CursorY;
+        const double w = (r.X1 - r.X0) * c->Scale, h = (r.Y1 - r.Y0) * c->Scale;
         c->FillRect(x, y, w, h, &c->Colors[fill]);
         c->DrawRect(x, y, w, h, &c->Colors[VO_COLOR_BLACK]);
+    };
+    auto flush = [&] {
+        if (!open) return;
         open = false;
+        if (waiting && held.X0 == block.X0 && held.X1 == block.X1 && held.Y1 == block.Y0) {
+            held.Y1 = block.Y1;
+            return;
+        }
+        if (waiting && held.Y0 == block.Y0 && held.Y1 == block.Y1 && held.X1 == block.X0) {
+            held.X1 = block.X1;
+            return;
+        }
+        if (waiting) draw(held);
+        held = block;
+        waiting = true;
     };
     for (long i = from; i < to; i++) {
         const VoSolutionPart& sp = p->SolutionParts[i];
@@ -69,6 +87,7 @@ void DrawBlocks(VoCanvas* c, const VoSolutionLayout* layout, int fill, double ba
         type = sp.Type;
     }
     flush();
+    if (waiting) draw(held);
 }
 
 long PieceCount(const VoSolutionLayout* layout) { return layout != nullptr ? std::max(0, layout->PartCount) : 0; }
