@@ -200,15 +200,18 @@ bool BoundingBlock(const VoSolutionPart* boxes, long count, Box* out) {
     return true;
 }
 
-// In a picture drawn as blocks, what it shows: in its lower left corner,
-// which the load leaves free (the pallet's y edge runs up to the left).
+// In a picture drawn as blocks, what it shows: in its upper left corner,
+// which the load leaves free (its top face rises to the right).
 void BlockCaption(VoCanvas* canvas, long boxes) {
     char text[128];
     std::snprintf(text, sizeof text,
-                  Language == 1 ? "%ld Kisten: jede Lage als ein Block gezeichnet"
-                                : "%ld boxes: each layer drawn as one block",
+                  Language == 1 ? "%ld Kisten: die Lagen als Bl\xf6" "cke gezeichnet"
+                                : "%ld boxes: the layers drawn as blocks",
                   boxes);
-    canvas->DrawText(canvas->OriginX + 2, canvas->CursorY + 2, text, &canvas->Colors[VO_COLOR_BLACK], &canvas->Font);
+    double tw = 0, th = 0;
+    canvas->GetTextSize(text, &tw, &th, -1, &canvas->Font);
+    canvas->DrawText(canvas->OriginX + 2, canvas->CursorY + canvas->DrawHeight - th - 2, text,
+                     &canvas->Colors[VO_COLOR_BLACK], &canvas->Font);
 }
 
 }  // namespace
@@ -294,6 +297,16 @@ void PrintLayers3D(VoCanvas* canvas, int first, int count) {
         // Ordered once: the first stacking keeps its boxes' own z, every
         // later one stands flat at its height.
         std::vector<Box> own, flat;
+        // Without sheets the stackings of a layer drawn as blocks are one
+        // block: thin layers would show only their outlines.
+        if (blocks && !sheets && layer.LayoutCount > 0) {
+            if (hasBlock)
+                canvas->DrawBox3D(canvas->Scale, block.X, block.Y, z > 0 ? z : block.Z, block.XL, block.YL,
+                                  block.ZL + layer.LayerHeight * (layer.LayoutCount - 1), nullptr);
+            z += layer.LayerHeight * layer.LayoutCount;
+            stacked += layer.LayoutCount;
+            continue;
+        }
         for (int t = 0; t < layer.LayoutCount; t++) {
             if (blocks) {
                 if (hasBlock)

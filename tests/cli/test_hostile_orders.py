@@ -220,7 +220,7 @@ class BoundedRuns(clitest.CliTest):
         # (what, order, captions of the PDF document)
         cases = [
             ("pallet layers", UNIT_BOXES.replace("Pellom\n", "Pellom\nLanguage\ten\n", 1),
-             ["1584000000 boxes: each layer drawn as one block", "960000 parts: drawn as blocks, without labels"]),
+             ["1584000000 boxes: the layers drawn as blocks", "960000 parts: drawn as blocks, without labels"]),
             ("layout of discs", "Pellom\nLanguage\ten\nOptType\t6\n\nPanels\nNo\tCount\tMaterial\tXL\tYL\tZL\n"
              "1\t1\tMDF\t930\t930\t10\n\nParts\nNo\tCount\tMaterial\tdiameter\tZL\n1\t1000000\tMDF\t1\t10\n",
              ["996817 parts: drawn as blocks, without labels"]),

@@ -69,16 +69,20 @@ TEST_F(DrawLimits, LayoutOfMorePartsThanTheLimitIsDrawnAsBlocks) {
 }
 
 TEST_F(DrawLimits, StackedLayersPastTheLimitAreOneBlockEach) {
-    // (boxes in the layer, stackings, Box3D calls, caption drawn)
+    // (boxes in the layer, stackings, sheet height, Box3D calls, caption
+    // drawn): past the limit one block per stacking and a sheet between
+    // two, or without sheets one block for all stackings of the layer.
     struct Case {
         long boxes;
         int stackings;
+        double sheet;
         long calls;
         bool caption;
     };
     const Case cases[] = {
-        {VO_MAX_DRAWN_PARTS / 2, 2, VO_MAX_DRAWN_PARTS, false},
-        {VO_MAX_DRAWN_PARTS / 2 + 1, 2, 2, true},
+        {VO_MAX_DRAWN_PARTS / 2, 2, 5, VO_MAX_DRAWN_PARTS + 1, false},
+        {VO_MAX_DRAWN_PARTS / 2 + 1, 2, 5, 3, true},
+        {VO_MAX_DRAWN_PARTS / 2 + 1, 2, 0, 1, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.boxes);
@@ -88,7 +92,7 @@ TEST_F(DrawLimits, StackedLayersPastTheLimitAreOneBlockEach) {
         canvas.Boxes.clear();
         project.OptMode = VO_MODE_PALLET;
         project.OptType = VO_OPT_HOMOGEN_RECT;
-        sample::Pallet(&project, 1200, 800, 1500, 0, 0);
+        sample::Pallet(&project, 1200, 800, 1500, k.sheet, 0);
         VoSolutionLayout* layer = sample::Layout(&project, k.stackings, 90);
         layer->LayerHeight = 10;
         for (long i = 0; i < k.boxes; i++)
@@ -96,10 +100,15 @@ TEST_F(DrawLimits, StackedLayersPastTheLimitAreOneBlockEach) {
         PrintLayers3D(&canvas, 0, 1);
         EXPECT_EQ(static_cast<long>(canvas.Boxes.size()), k.calls);
         if (k.caption) {
-            // One block per stacking, over the layer's footprint.
+            // Over the layer's footprint, as high as its stackings.
             EXPECT_EQ(canvas.Boxes[0].XL, 1200);
-            EXPECT_EQ(canvas.Boxes[1].Z, 10);
-            const std::string caption = std::to_string(2 * k.boxes) + " boxes: each layer drawn as one block";
+            if (k.sheet > 0) {
+                EXPECT_EQ(canvas.Boxes[0].ZL, 10);
+                EXPECT_EQ(canvas.Boxes[2].Z, 15);
+            } else {
+                EXPECT_EQ(canvas.Boxes[0].ZL, 20);
+            }
+            const std::string caption = std::to_string(2 * k.boxes) + " boxes: the layers drawn as blocks";
             ASSERT_EQ(Count("DrawText"), 1);
             EXPECT_NE(canvas.Matching("DrawText")[0].find(caption), std::string::npos);
         } else {
