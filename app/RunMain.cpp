@@ -6,6 +6,7 @@
 
 #include "app/RunProject.h"
 #include "common/lib/xls2txt/xls2txt.h"
+#include "platform/Memory.h"
 #include "platform/OutputFile.h"
 #include "platform/Platform.h"
 #include "project/AsciiImport.h"
@@ -275,6 +276,7 @@ static bool ImportArgument(CurProject* project, const char* arg) {
 int RunMain(int argc, char** argv, VoPrintFn printFn, VoProgressFn progressFn, const VoTestSeries* tests) {
     PrintFn = printFn ? printFn : std::printf;
     if (progressFn) ProgressFn = progressFn;
+    VoInstallNewHandler();
     PrintFn("Pellom V2.387 %s %s ]\n", __DATE__, __TIME__);
     VO_COPY(LogFileName, "VoOpt.log");
     VO_COPY(TraceFileName, "VoOpt.trc");
@@ -304,6 +306,7 @@ int RunMain(int argc, char** argv, VoPrintFn printFn, VoProgressFn progressFn, c
             continue;
         }
         ClearProject(&project);
+        VoSetMemoryStep("reading", arg);
         if (ImportArgument(&project, arg)) {
             VO_VERBOSE("Inputfile: %s \n", arg);
             if (CExport) {
@@ -320,6 +323,7 @@ int RunMain(int argc, char** argv, VoPrintFn printFn, VoProgressFn progressFn, c
         }
         // Also releases what a failed import had stored.
         FreeProject(&project);
+        VoSetMemoryStep(nullptr, nullptr);
     }
     return failed ? 1 : 0;
 }
@@ -343,49 +347,114 @@ static void SetOrderAside(const std::string& path, const char* why, std::set<std
 
 int NextIdlePause(int pauseMs) { return pauseMs * 2 < VO_MAX_IDLE_PAUSE_MS ? pauseMs * 2 : VO_MAX_IDLE_PAUSE_MS; }
 
-bool ServeNextOrder(const char* dir, std::set<std::string>* skipNames, bool wait) {
+namespace {
+
+// The marker a server leaves beside the order it runs, so that the next
+// server knows the order was running when its server died: "<order>.taken"
+// on the first run, "<order>.taken2" on the second. Removed when the order
+// ends, whatever its result.
+class TakenMarker {
+  public:
+    explicit TakenMarker(const std::string& order) : first_(order + ".taken"), second_(order + ".taken2") {}
+    ~TakenMarker() {
+        PlatformRemoveFile(first_.c_str());
+        PlatformRemoveFile(second_.c_str());
+        VoSetMemoryOrder(nullptr, nullptr, nullptr);
+    }
+    TakenMarker(const TakenMarker&) = delete;
+    TakenMarker& operator=(const TakenMarker&) = delete;
+
+    // False when the order already ended two servers: it is not run again.
+    bool Take(const std::string& order) {
+        if (PlatformEntryExists(second_.c_str())) return false;
+        if (PlatformEntryExists(first_.c_str())) {
+            if (!PlatformRenameRaw(first_.c_str(), second_.c_str()))
+                PrintFn("Could not rename %s to %s\n", first_.c_str(), second_.c_str());
+        } else if (!PlatformCreateMarker(first_.c_str())) {
+            PrintFn("Could not create the marker %s\n", first_.c_str());
+        }
+        VoSetMemoryOrder(order.c_str(), first_.c_str(), second_.c_str());
+        return true;
+    }
+
+  private:
+    std::string first_, second_;
+};
+
+// The order's outputs get at most the order file's own permission bits,
+// for as long as this lives.
+struct OutputModeLimit {
+    explicit OutputModeLimit(unsigned mode) { PlatformSetOutputModeLimit(mode); }
+    ~OutputModeLimit() { PlatformSetOutputModeLimit(0777); }
+    OutputModeLimit(const OutputModeLimit&) = delete;
+    OutputModeLimit& operator=(const OutputModeLimit&) = delete;
+};
+
+// Runs one order found at path and renames it: ".done" after a run the
+// command line would end with status 0, "<name>.failed" otherwise.
+void ServeOrder(const std::string& path, std::set<std::string>* skipNames) {
+    TakenMarker marker(path);
+    if (!marker.Take(path)) {
+        SetOrderAside(path, "ended its server twice", skipNames);
+        return;
+    }
+    if (path.size() >= static_cast<size_t>(VO_TEXT_LEN)) {
+        char why[64];
+        std::snprintf(why, sizeof why, "has a path longer than %d characters", VO_TEXT_LEN - 1);
+        SetOrderAside(path, why, skipNames);
+        return;
+    }
+    VoSetMemoryStep("reading", path.c_str());
+    std::string text;
+    unsigned mode = 0;
+    const VoOrderRead read = PlatformReadOrderFile(path.c_str(), &text, &mode);
+    if (read == VO_ORDER_NOT_REGULAR) {
+        SetOrderAside(path, "is not a regular file (a link, pipe or device): not read", skipNames);
+        return;
+    }
     CurProject project;
     ClearProject(&project);
-    int importResult = 0;
+    if (read != VO_ORDER_READ || ImportAsciiText(&project, path.c_str(), std::move(text), true, false) != 0) {
+        FreeProject(&project);
+        SetOrderAside(path, "could not be read", skipNames);
+        return;
+    }
+    OutputModeLimit limit(mode);
+    unsigned failures = OutputFailureCount();
+    const bool ran = RunProject(&project) != 0;
+    VoSetMemoryStep(nullptr, nullptr);
+    if (OutputFailureCount() != failures) {
+        // Results that could not be written are no finished order.
+        SetOrderAside(path, "could not write its outputs", skipNames);
+    } else if (!ran) {
+        // The outputs carry the error page that tells the customer why.
+        SetOrderAside(path, "failed", skipNames);
+        MailStep(&project);
+    } else {
+        std::string done = path;
+        const char* dot = ExtensionDot(path.c_str());
+        if (dot != nullptr) done.resize(static_cast<size_t>(dot - path.c_str()));
+        done += ".done";
+        if (!RenameOrder(path, done) && skipNames)
+            skipNames->insert(path.substr(static_cast<size_t>(LastPathSeparator(path.c_str()) + 1)));
+        MailStep(&project);
+    }
+    FreeProject(&project);
+}
+
+}  // namespace
+
+bool ServeNextOrder(const char* dir, std::set<std::string>* skipNames, bool wait) {
     std::string path;
     // Looks come every millisecond while orders arrive; an empty folder is
     // looked at less and less often, so an idle server costs next to nothing.
     int pauseMs = 1;
-    while (!ImportFromDir(&project, dir, &importResult, skipNames, &path)) {
-        FreeProject(&project);
-        ClearProject(&project);
+    while (!FindNextOrder(dir, skipNames, &path)) {
         if (!wait) return false;
         PlatformSleepMs(pauseMs);
         pauseMs = NextIdlePause(pauseMs);
     }
-    if (importResult == VO_IMPORT_PATH_TOO_LONG) {
-        char why[64];
-        std::snprintf(why, sizeof why, "has a path longer than %d characters", VO_TEXT_LEN - 1);
-        SetOrderAside(path, why, skipNames);
-        FreeProject(&project);
-        return true;
-    }
-    if (importResult != 0) {
-        SetOrderAside(path, "could not be read", skipNames);
-        FreeProject(&project);
-        return true;
-    }
-    unsigned failures = OutputFailureCount();
-    RunProject(&project);
-    if (OutputFailureCount() != failures) {
-        // Results that could not be written are no finished order.
-        SetOrderAside(path, "could not write its outputs", skipNames);
-        FreeProject(&project);
-        return true;
-    }
-    std::string done = path;
-    const char* dot = ExtensionDot(path.c_str());
-    if (dot != nullptr) done.resize(static_cast<size_t>(dot - path.c_str()));
-    done += ".done";
-    if (!RenameOrder(path, done) && skipNames)
-        skipNames->insert(path.substr(static_cast<size_t>(LastPathSeparator(path.c_str()) + 1)));
-    MailStep(&project);
-    FreeProject(&project);
+    ServeOrder(path, skipNames);
     return true;
 }
 

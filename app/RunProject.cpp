@@ -8,6 +8,7 @@
 #include "app/Globals.h"
 #include "opt/OptDispatch.h"
 #include "pallet/PalletLoading.h"
+#include "platform/Memory.h"
 #include "platform/OutputFile.h"
 #include "platform/Platform.h"
 #include "project/StatusText.h"
@@ -89,6 +90,17 @@ static int Dispatch(CurProject* project) {
     return 1;
 }
 
+void LimitTimeLimit(VoSettings* settings) {
+    if (settings == nullptr) return;
+    double& limit = settings->TimeLimit;
+    if (std::isnan(limit)) {
+        limit = 0;
+    } else if (limit > VO_MAX_TIME_LIMIT) {
+        PrintFn("TimeLimit %g s is more than %g s: %g s used\n", limit, VO_MAX_TIME_LIMIT, VO_MAX_TIME_LIMIT);
+        limit = VO_MAX_TIME_LIMIT;
+    }
+}
+
 int RunProject(CurProject* project) {
     if (project == nullptr) return 0;
     // What this run writes is what the mail step may send.
@@ -103,7 +115,9 @@ int RunProject(CurProject* project) {
     if (project->OptType < 1)
         project->OptType = project->OptMode == VO_MODE_PALLET ? VO_OPT_HOMOGEN_RECT : VO_OPT_STRIPE;
 
+    LimitTimeLimit(&project->Settings);
     if (!ValidateProject(project)) {
+        VoSetMemoryStep("writing the outputs", project->FileName);
         PrintFn("Invalid input data in project: status=%d\n", project->Status);
         const std::string why = RefusalLine(project);
         if (!why.empty()) PrintFn("%s\n", why.c_str());
@@ -127,7 +141,9 @@ int RunProject(CurProject* project) {
     project->VolumeUsage = project->PalletVolume = project->UsedVolume = 0;
     project->TotalWeight = project->TotalNettoWeight = 0;
 
+    VoSetMemoryStep("optimizing", project->FileName);
     int result = Dispatch(project);
+    VoSetMemoryStep("writing the outputs", project->FileName);
     if (result == 0) {
         VO_VERBOSE("Opt done.\n");
         return WriteSolution(project);

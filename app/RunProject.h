@@ -13,6 +13,11 @@
 // failed optimization or an output that could not be written (the outputs
 // are written in every case but the first).
 int RunProject(CurProject* project);
+// The longest time limit a project may set (a day, in seconds): a larger
+// one, infinity included, is used as this with a message; a time limit
+// that is not a number counts as none set.
+constexpr double VO_MAX_TIME_LIMIT = 86400;
+void LimitTimeLimit(VoSettings* settings);
 // The validation of RunProject on its own: 1 with Status 0 for a valid
 // project, else 0 with the failing status code in Status. Prints nothing.
 int ValidateProject(CurProject* project);

@@ -1,6 +1,7 @@
 #include "pallet/MixedPallets.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -148,8 +149,60 @@ int HomogenGroupLayers(CurProject* project, CurProject* layer, unsigned type) {
     return 0;
 }
 
+// What the cutter searches of one stage of a mixed run (the layers, or the
+// stacking) may spend together: the project's time limit (the cutter's 5
+// seconds when none is set) from the start of the stage, and a number of
+// search nodes. Reaching either ends the running search with the best tree
+// found so far, and every later search of the stage at once: the boxes not
+// laid by then are reported missing, and the stacking (which has a budget
+// of its own) makes pallets of the layers found.
+constexpr long VO_MIXED_NODE_BUDGET = 2000000;
+
+class CutterBudget {
+  public:
+    explicit CutterBudget(const CurProject* project)
+        : seconds_(PositiveFinite(project->Settings.TimeLimit) ? project->Settings.TimeLimit : 5.0),
+          start_(std::chrono::steady_clock::now()) {}
+    bool Spent(long nodesNow) const {
+        if (nodes_ + nodesNow >= VO_MIXED_NODE_BUDGET) return true;
+        std::chrono::duration<double> used = std::chrono::steady_clock::now() - start_;
+        return used.count() >= seconds_;
+    }
+    void Add(long nodes) { nodes_ += nodes; }
+
+  private:
+    double seconds_;
+    std::chrono::steady_clock::time_point start_;
+    long nodes_ = 0;
+};
+
+// The cutter of the mixed loader, bound by the run's budget.
+class BudgetedCutter : public VoBranchAndBoundOpt {
+  public:
+    explicit BudgetedCutter(CutterBudget* budget) : budget_(budget) { UseLeadPartGrading = 0; }
+    ~BudgetedCutter() override { budget_->Add(Pool().Made()); }
+    BudgetedCutter(const BudgetedCutter&) = delete;
+    BudgetedCutter& operator=(const BudgetedCutter&) = delete;
+
+    bool CheckAbort() override {
+        if (!budget_->Spent(Pool().Made())) return VoBranchAndBoundOpt::CheckAbort();
+        // As the cutter's own time limit does: the search winds up once.
+        if (TimeLimitReached) return false;
+        if (!reported_) PrintFn("2DMixedOpt: time or search budget used up: the best found so far is kept\n");
+        reported_ = true;
+        TimeLimitReached = 1;
+        TimeLimitHits++;
+        return true;
+    }
+
+  private:
+    CutterBudget* budget_;
+    bool reported_ = false;
+};
+
 // The layers of one group of box types of equal height.
-int GroupLayers(CurProject* project, unsigned from, unsigned to, const std::vector<bool>& usable) {
+int GroupLayers(CurProject* project, unsigned from, unsigned to, const std::vector<bool>& usable,
+                CutterBudget* budget) {
     WorkProject layer;
     InitWorkProject(&layer.p, project);
     const bool single = [&] {
@@ -178,8 +231,7 @@ int GroupLayers(CurProject* project, unsigned from, unsigned to, const std::vect
     if (homogeneous) {
         status = HomogenGroupLayers(project, &layer.p, firstType);
     } else {
-        VoBranchAndBoundOpt cutter;
-        cutter.UseLeadPartGrading = 0;
+        BudgetedCutter cutter(budget);
         status = cutter.Optimize(&layer.p);
     }
     if (status == VO_OPT_NO_SOLUTION) {
@@ -454,6 +506,7 @@ int Opt2DMixed(CurProject* project) {
     std::vector<bool> usable = PrepareMixedTypes(project);
     project->SolutionPartCount = project->SolutionLayoutCount = project->SolutionCutCount = 0;
     project->SolutionPalletCount = 0;
+    CutterBudget budget(project);  // the layer stage's
 
     // Layers, one group of equal box height after the other.
     bool firstGroup = true;
@@ -469,7 +522,7 @@ int Opt2DMixed(CurProject* project) {
         while (to > from + 1 && !usable[to - 1]) to--;
         if (!firstGroup) PrintFn("2DMixedOpt: ZL=%.2f \n", project->Parts[from].ZL);
         firstGroup = false;
-        int status = GroupLayers(project, from, to, usable);
+        int status = GroupLayers(project, from, to, usable, &budget);
         if (status != 0) return status;
         from = to;
     }
@@ -484,8 +537,8 @@ int Opt2DMixed(CurProject* project) {
     Stacking stacking;
     double palletTotal = 0;
     if (BuildStacking(project, &stacking)) {
-        VoBranchAndBoundOpt cutter;
-        cutter.UseLeadPartGrading = 0;
+        CutterBudget stackingBudget(project);
+        BudgetedCutter cutter(&stackingBudget);
         int status = cutter.Optimize(&stacking.work.p);
         if (status != 0) {
             CompactPalletTable(project);

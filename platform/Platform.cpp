@@ -19,7 +19,8 @@ extern char** environ;
 
 namespace {
 constexpr size_t VO_TEMP_NAME_LEN = 64;
-}
+mode_t outputModeLimit = 0777;
+}  // namespace
 
 bool PlatformFileExists(const char* path) { return path != nullptr && path[0] && access(path, F_OK) == 0; }
 
@@ -65,8 +66,13 @@ void PlatformSleepMs(int milliseconds) {
 
 int PlatformLockFile(const char* path) {
     if (path == nullptr || !path[0]) return VO_LOCK_ERROR;
-    int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
     if (fd < 0) return VO_LOCK_ERROR;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return VO_LOCK_ERROR;
+    }
     while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         int busy = errno == EWOULDBLOCK;
@@ -193,7 +199,7 @@ FILE* PlatformCreateFileBeside(const char* path, char* tempOut, size_t tempSize)
     // mkstemp makes the file private (0600); a written result is an ordinary file.
     mode_t mask = umask(0);
     umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    fchmod(fd, 0666 & ~mask & outputModeLimit);
     FILE* f = fdopen(fd, "w");
     if (f == nullptr) {
         close(fd);
@@ -266,6 +272,64 @@ bool PlatformWriteNewExecutable(const char* path, const char* text) {
     if (!ok) unlink(path);
     return ok;
 }
+
+VoOrderRead PlatformReadOrderFile(const char* path, std::string* text, unsigned* mode) {
+    if (text != nullptr) text->clear();
+    if (path == nullptr || !path[0] || text == nullptr) return VO_ORDER_NOT_OPENED;
+    int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return errno == ELOOP ? VO_ORDER_NOT_REGULAR : VO_ORDER_NOT_OPENED;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return VO_ORDER_NOT_REGULAR;
+    }
+    if (mode != nullptr) *mode = static_cast<unsigned>(st.st_mode & 07777);
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            close(fd);
+            text->clear();
+            return VO_ORDER_READ_FAILED;
+        }
+        if (n == 0) break;
+        text->append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    return VO_ORDER_READ;
+}
+
+bool PlatformEntryExists(const char* path) {
+    struct stat st {};
+    return path != nullptr && path[0] && lstat(path, &st) == 0;
+}
+
+bool PlatformCreateMarker(const char* path) {
+    if (path == nullptr || !path[0]) return false;
+    int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+}
+
+void PlatformSetOutputModeLimit(unsigned mode) { outputModeLimit = static_cast<mode_t>(mode & 0777); }
+
+bool PlatformRenameRaw(const char* from, const char* to) {
+    return from != nullptr && to != nullptr && rename(from, to) == 0;
+}
+
+void PlatformWriteRaw(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+}
+
+void PlatformExitNow(int status) { _exit(status); }
 
 bool JoinPath(char* out, size_t outSize, const char* dir, const char* name) {
     if (out == nullptr || outSize == 0) return false;

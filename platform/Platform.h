@@ -32,6 +32,8 @@ void PlatformSleepMs(int milliseconds);
 // file cannot be opened or locked.
 constexpr int VO_LOCK_BUSY = -1;
 constexpr int VO_LOCK_ERROR = -2;
+// The lock file is opened without following a link: a link planted in its
+// place makes the lock fail instead of creating the file it points at.
 int PlatformLockFile(const char* path);
 void PlatformUnlockFile(int handle);
 // True while a process with this id exists.
@@ -79,6 +81,31 @@ bool PlatformWriteNewExecutable(const char* path, const char* text);
 // renaming it into place; it gets the permissions an ordinary new file gets
 // (0666 less the umask). Its name goes to tempOut; nullptr on failure.
 FILE* PlatformCreateFileBeside(const char* path, char* tempOut, size_t tempSize);
+
+// What PlatformReadOrderFile found.
+enum VoOrderRead {
+    VO_ORDER_READ = 0,         // a regular file, read whole
+    VO_ORDER_NOT_OPENED = 1,   // missing or not readable
+    VO_ORDER_NOT_REGULAR = 2,  // a link, pipe, device or directory: not read
+    VO_ORDER_READ_FAILED = 3,  // opened, but reading failed
+};
+// Reads an order file of the server whole into text without following a
+// link (O_NOFOLLOW) or waiting on a pipe (O_NONBLOCK); the kind of file is
+// checked on the open descriptor, so it cannot be swapped in between. Its
+// permission bits go to mode (when given).
+VoOrderRead PlatformReadOrderFile(const char* path, std::string* text, unsigned* mode = nullptr);
+// True when path names something (a link too, without following it).
+bool PlatformEntryExists(const char* path);
+// Creates an empty marker file, never through a link; true when created.
+bool PlatformCreateMarker(const char* path);
+// Outputs are created with at most these permission bits (0777: no limit
+// beyond the umask). The server sets the order file's own bits per order.
+void PlatformSetOutputModeLimit(unsigned mode);
+// rename(2), write(2) and _exit(2) for the out-of-memory path, which must
+// not allocate.
+bool PlatformRenameRaw(const char* from, const char* to);
+void PlatformWriteRaw(int fd, const char* data, size_t size);
+[[noreturn]] void PlatformExitNow(int status);
 
 // Joins dir and name with one separator into out. False (out emptied) when
 // the result does not fit; never cuts a path.

@@ -765,6 +765,11 @@ class AsciiReader {
             // Never read as unlimited: the row is left out.
             WarnRow(countCell_, VoMsgNegativeCount, {std::to_string(p.Count)});
         } else if (p.XL > 0 || p.YL > 0) {
+            if (rowNo_ >= VO_MAX_SECTION_ROWS) {
+                PrintFn("Line %d: more than %d rows in one section: project refused\n", line_, VO_MAX_SECTION_ROWS);
+                part_ = VoPart{};
+                return false;
+            }
             if (section_ == kParts && project_->OptMode == VO_MODE_CUT && p.Count == 0)
                 WarnRow(countCell_.empty() ? "0" : countCell_, VoMsgZeroCountPart);
             // The entry's number is its row in the section, from 1: the
@@ -1005,12 +1010,17 @@ int ImportAscii(CurProject* project, const char* path, bool applyMargins, bool p
         PrintFn("Path too long (at most %d characters): %s\n", VO_TEXT_LEN - 1, path);
         return 1;
     }
-    ReaderFaults = VoReaderFaults{};
     std::string text, why;
     if (!ReadWholeFile(path, &text, &why)) {
         PrintFn("%s: %s\n", path, why.c_str());
         return 1;
     }
+    return ImportAsciiText(project, path, std::move(text), applyMargins, partsOnly);
+}
+
+int ImportAsciiText(CurProject* project, const char* path, std::string text, bool applyMargins, bool partsOnly) {
+    if (!project || !path || std::strlen(path) >= VO_TEXT_LEN) return 1;
+    ReaderFaults = VoReaderFaults{};
     // A file in UTF-8 is converted to the internal ISO-8859-1; only other
     // files are looked at for MacRoman bytes.
     bool macRoman = false;
@@ -1051,9 +1061,8 @@ bool ImportAsciiFile(CurProject* project, const char* path) {
     return true;
 }
 
-bool ImportFromDir(CurProject* project, const char* dir, int* importResult, const std::set<std::string>* skipNames,
-                   std::string* orderPath) {
-    if (!project || !dir) return false;
+bool FindNextOrder(const char* dir, const std::set<std::string>* skipNames, std::string* orderPath) {
+    if (!dir) return false;
     std::vector<std::string> listed, names;
     if (!PlatformListDirectory(dir, &listed)) return false;
     for (const std::string& name : listed) {
@@ -1067,19 +1076,27 @@ bool ImportFromDir(CurProject* project, const char* dir, int* importResult, cons
         const std::string whole = std::string(dir) + VO_PATH_SEP + name;
         if (PlatformIsDirectory(whole.c_str())) continue;
         if (orderPath) *orderPath = whole;
-        char path[VO_TEXT_LEN];
-        if (!JoinPath(path, sizeof path, dir, name.c_str())) {
-            // Read under a cut name it would be another file; the caller
-            // sets it aside by its whole path.
-            if (importResult) *importResult = VO_IMPORT_PATH_TOO_LONG;
-            return true;
-        }
-        const int result = ImportAscii(project, path, true, false);
-        VO_COPY(project->FileName, path);
-        if (importResult) *importResult = result;
         return true;
     }
     return false;
+}
+
+bool ImportFromDir(CurProject* project, const char* dir, int* importResult, const std::set<std::string>* skipNames,
+                   std::string* orderPath) {
+    if (!project || !dir) return false;
+    std::string whole;
+    if (!FindNextOrder(dir, skipNames, &whole)) return false;
+    if (orderPath) *orderPath = whole;
+    if (whole.size() >= VO_TEXT_LEN) {
+        // Read under a cut name it would be another file; the caller sets
+        // it aside by its whole path.
+        if (importResult) *importResult = VO_IMPORT_PATH_TOO_LONG;
+        return true;
+    }
+    const int result = ImportAscii(project, whole.c_str(), true, false);
+    VO_COPY(project->FileName, whole.c_str());
+    if (importResult) *importResult = result;
+    return true;
 }
 
 namespace {

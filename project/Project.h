@@ -10,6 +10,9 @@
 constexpr int VO_TEXT_LEN = 250;    // text fields of records
 constexpr int VO_CONTACT_LEN = 50;  // customer contact fields
 constexpr int VO_UNLIMITED_COUNT = 2147483647;
+// Data rows of one section (or entries of one list) a reader takes; a
+// project with more is refused, before it could exhaust memory or time.
+constexpr int VO_MAX_SECTION_ROWS = 100000;
 
 // Status codes kept in CurProject::Status.
 enum VoOptStatus {

@@ -66,7 +66,8 @@ void ReadText(const XmlReadContext& ctx, const TiXmlElement* e, const char* name
 void SetFirstByte(int& field, unsigned char value) { reinterpret_cast<unsigned char*>(&field)[0] = value; }
 
 // Reads the element and every following sibling element as one part or
-// base part each; answers the result of the last append (0 for none).
+// base part each; answers the result of the last append (0 for none), or
+// -1 when the list holds more entries than a project may (refused).
 int ImportXmlPart(const XmlReadContext& ctx, const TiXmlElement* element, bool basePart) {
     CurProject* p = ctx.project;
     int result = 0;
@@ -80,6 +81,10 @@ int ImportXmlPart(const XmlReadContext& ctx, const TiXmlElement* element, bool b
     int position = 0;
     for (const TiXmlElement* e = element; e != nullptr; e = e->NextSiblingElement()) {
         VoPart part{};
+        if (position >= VO_MAX_SECTION_ROWS) {
+            PrintFn("Line %d: more than %d entries in one list: project refused\n", e->Row(), VO_MAX_SECTION_ROWS);
+            return -1;
+        }
         ++position;
         if (numbered)
             ReadInt(e, "No", &part.No);
@@ -431,7 +436,7 @@ bool VoXMLImport::Import(const char* fileName) {
     ReadText(ctx, root, "Info", p->Info);
     ReadText(ctx, root, "Comment", p->Comment);
 
-    ImportXmlPart(ctx, FirstListItem(root, "Parts", "Part"), false);
+    if (ImportXmlPart(ctx, FirstListItem(root, "Parts", "Part"), false) < 0) return false;
 
     const TiXmlElement* base = nullptr;
     if (p->OptMode == VO_MODE_CUT) {
@@ -440,7 +445,7 @@ bool VoXMLImport::Import(const char* fileName) {
     } else if (p->OptMode == VO_MODE_PALLET) {
         base = FirstListItem(root, "Pallets", "Pallet");
     }
-    ImportXmlPart(ctx, base, true);
+    if (ImportXmlPart(ctx, base, true) < 0) return false;
 
     const TiXmlNode* settings = root->FirstChild("Settings");
     if (settings != nullptr && settings->ToElement() != nullptr) ImportXmlSettings(ctx, settings->ToElement());

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "render/DrawLimits.h"
 #include "render/VoCanvas.h"
 
 // The texts placed in one layout drawing: their boxes, kept in a grid of
@@ -25,8 +26,6 @@ struct VoTextPlacer {
     int NX = 0, NY = 0;
     std::vector<VoTextBox> Boxes;
     std::vector<std::vector<int>> Grid;
-    // Above the drawing threshold no per-part texts are drawn.
-    bool NoPartTexts = false;
     // Cut positions listed under the drawing: mark and text.
     std::vector<std::pair<std::string, std::string>> References;
     // The pieces' rectangles (a placer of their own): a dimension figure
@@ -107,8 +106,6 @@ struct VoTextPlacer {
 
 namespace {
 
-// Above this many parts a layout drawing shows no per-part texts.
-constexpr int kMaxDrawnParts = 20000;
 // Label sizes on surfaces that size their font: the usual size, and the
 // smallest a cut position and a part number may take.
 constexpr int kLabelSize = 8;
@@ -275,6 +272,7 @@ int VoCanvas::DrawLayoutPieces(const VoSolutionLayout* layout, bool layerBelow) 
 int VoCanvas::DrawLayout(VoSolutionLayout* layout, VoSolutionLayout* layerBelow, int noCuts) {
     CurProject* p = Project;
     if (p == nullptr || layout == nullptr) return 0;
+    if (LayoutTooLargeToDraw(layout, layerBelow)) return DrawLayoutAsBlocks(this, layout, layerBelow);
     if (layout->BasePartNo < 0 || static_cast<unsigned>(layout->BasePartNo) >= p->BasePartCount) return 0;
     const VoPart* basePart = &p->BaseParts[layout->BasePartNo];
     LabelRoomMaxX = LabelRoomMaxY = 0;
@@ -296,7 +294,6 @@ int VoCanvas::DrawLayout(VoSolutionLayout* layout, VoSolutionLayout* layerBelow,
     VoTextPlacer placer;
     placer.SetFrame(CursorX - LabelRoomX, CursorY - LabelRoomY, CursorX + DrawWidth + LabelRoomX,
                     CursorY + DrawHeight + LabelRoomY, 2 * th);
-    placer.NoPartTexts = layout->PartCount > kMaxDrawnParts;
     placer.GapX = tw / 2;
     Placer = &placer;
     // Every layout starts its cut labels on the first line.
@@ -434,7 +431,7 @@ int VoCanvas::DrawPart(const VoSolutionPart* sp, const VoPart* part, bool layerB
         // The disc's number in the square inside it.
         VoTextPlacer own;
         VoTextPlacer* placer = Placer != nullptr ? Placer : &own;
-        if (placer->NoPartTexts || sp->PartIndex < 0) return 1;
+        if (sp->PartIndex < 0) return 1;
         int number = sp->PartIndex + 1;
         if (Project != nullptr)
             number = EntryNumber(Project->Parts, Project->PartCount, static_cast<unsigned>(sp->PartIndex));
@@ -485,7 +482,6 @@ int VoCanvas::DrawPart(const VoSolutionPart* sp, const VoPart* part, bool layerB
 
     VoTextPlacer own;
     VoTextPlacer* placer = Placer != nullptr ? Placer : &own;
-    if (!isBase && placer->NoPartTexts) return 1;
     std::vector<Label> labels;
     Label l;
     const VoTextBox rect = {x, y, x + w, y + h};

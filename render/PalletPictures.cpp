@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstdio>
+#include <vector>
 
 #include "platform/Output.h"
+#include "project/RunState.h"
+#include "render/DrawLimits.h"
 
 namespace {
 
@@ -99,32 +102,46 @@ bool IsometricBoxFaces(double cursorX, double cursorY, double k, double x, doubl
     return true;
 }
 
-void Print3DParts(VoCanvas* canvas, const VoSolutionPart* boxes, int count, double zOverride) {
-    if (canvas == nullptr || boxes == nullptr || count <= 0) return;
-    Box* copy = static_cast<Box*>(std::malloc(sizeof(Box) * static_cast<size_t>(count)));
-    char* drawn = static_cast<char*>(std::calloc(static_cast<size_t>(count), 1));
-    if (copy == nullptr || drawn == nullptr) {
-        std::free(copy);
-        std::free(drawn);
-        return;
-    }
+namespace {
+
+// How many later boxes the search for a box that has to come first looks
+// at from where it starts. Boxes that hide each other lie close together in
+// the drawing order, so the window finds them, and it bounds the cost of
+// ordering a picture by its size times the window.
+constexpr size_t kPrecedeWindow = 512;
+
+// A box with a proper size and position; any other has no picture.
+bool ProperBox(const VoSolutionPart& b) {
+    return PositiveFinite(b.XL) && PositiveFinite(b.YL) && PositiveFinite(b.ZL) && std::isfinite(b.X) &&
+           std::isfinite(b.Y) && std::isfinite(b.Z);
+}
+
+// The painter's order of the boxes: the proper ones, sorted back to front,
+// then each box that stands behind the next one to draw moved before it.
+// With flat set every box is taken to stand at one height (the stackings of
+// a layer above the first), so each layer is ordered once for all of them.
+std::vector<Box> PaintOrder(const VoSolutionPart* boxes, int count, bool flat, int* restartsOut) {
+    std::vector<Box> copy;
+    if (boxes == nullptr || count <= 0) return copy;
+    copy.reserve(static_cast<size_t>(count));
     // A box without a proper size or position has no picture; left out
     // here, it cannot upset the order of the others either.
-    size_t n = 0;
     for (int i = 0; i < count; i++) {
         const VoSolutionPart& b = boxes[i];
-        if (!PositiveFinite(b.XL) || !PositiveFinite(b.YL) || !PositiveFinite(b.ZL) || !std::isfinite(b.X) ||
-            !std::isfinite(b.Y) || !std::isfinite(b.Z))
-            continue;
-        copy[n++] = {b.X, b.Y, b.Z, b.XL, b.YL, b.ZL};
+        if (!ProperBox(b)) continue;
+        copy.push_back({b.X, b.Y, b.Z, b.XL, b.YL, b.ZL});
     }
-    std::stable_sort(copy, copy + n, DrawnBefore);
-    if (zOverride > 0)
-        for (size_t i = 0; i < n; i++) copy[i].Z = zOverride;
+    std::stable_sort(copy.begin(), copy.end(), DrawnBefore);
+    const size_t n = copy.size();
+    if (flat)
+        for (Box& b : copy) b.Z = 0;
 
     // Each switch to a box that has to come first costs one unit of the
     // budget; once it is spent such a box is drawn at once, so a tangle of
     // overlapping boxes ends after at most as many switches as boxes.
+    std::vector<Box> order;
+    order.reserve(n);
+    std::vector<char> drawn(n, 0);
     long budget = static_cast<long>(n);
     int restarts = 0;
     size_t first = 0;
@@ -133,7 +150,8 @@ void Print3DParts(VoCanvas* canvas, const VoSolutionPart* boxes, int count, doub
         if (first == n) break;
         size_t d = first;
         size_t j = d + 1;
-        while (j < n && copy[j].Z <= copy[d].Z + copy[d].ZL) {
+        size_t end = std::min(n, j + kPrecedeWindow);
+        while (j < end && copy[j].Z <= copy[d].Z + copy[d].ZL) {
             if (drawn[j] || j == d || !MustPrecede(copy[d], copy[j])) {
                 j++;
                 continue;
@@ -145,14 +163,65 @@ void Print3DParts(VoCanvas* canvas, const VoSolutionPart* boxes, int count, doub
             }
             budget--;
             j = first;
+            end = std::min(n, first + 1 + kPrecedeWindow);
         }
-        const Box& b = copy[d];
-        canvas->DrawBox3D(canvas->Scale, b.X, b.Y, b.Z, b.XL, b.YL, b.ZL, nullptr);
+        order.push_back(copy[d]);
         drawn[d] = 1;
     }
-    std::free(copy);
-    std::free(drawn);
+    *restartsOut += restarts;
+    return order;
+}
+
+void DrawInOrder(VoCanvas* canvas, const std::vector<Box>& order, double z) {
+    for (const Box& b : order) canvas->DrawBox3D(canvas->Scale, b.X, b.Y, b.Z + z, b.XL, b.YL, b.ZL, nullptr);
+}
+
+void ReportRestarts(int restarts) {
     if (restarts > 0) VO_VERBOSE("==> Print3DParts(): Warning max restart reached %dx !\n", restarts);
+}
+
+// The bounding block of the proper boxes: false when there is none.
+bool BoundingBlock(const VoSolutionPart* boxes, long count, Box* out) {
+    bool any = false;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0, z0 = 0, z1 = 0;
+    for (long i = 0; boxes != nullptr && i < count; i++) {
+        const VoSolutionPart& b = boxes[i];
+        if (!ProperBox(b)) continue;
+        if (!any) {
+            x0 = b.X, y0 = b.Y, z0 = b.Z, x1 = b.X + b.XL, y1 = b.Y + b.YL, z1 = b.Z + b.ZL;
+            any = true;
+            continue;
+        }
+        x0 = std::min(x0, b.X), y0 = std::min(y0, b.Y), z0 = std::min(z0, b.Z);
+        x1 = std::max(x1, b.X + b.XL), y1 = std::max(y1, b.Y + b.YL), z1 = std::max(z1, b.Z + b.ZL);
+    }
+    if (!any) return false;
+    *out = {x0, y0, z0, x1 - x0, y1 - y0, z1 - z0};
+    return true;
+}
+
+// In a picture drawn as blocks, what it shows: in its upper left corner,
+// which the load leaves free (its top face rises to the right).
+void BlockCaption(VoCanvas* canvas, long boxes) {
+    char text[128];
+    std::snprintf(text, sizeof text,
+                  Language == 1 ? "%ld Kisten: die Lagen als Bl\xf6" "cke gezeichnet"
+                                : "%ld boxes: the layers drawn as blocks",
+                  boxes);
+    double tw = 0, th = 0;
+    canvas->GetTextSize(text, &tw, &th, -1, &canvas->Font);
+    canvas->DrawText(canvas->OriginX + 2, canvas->CursorY + canvas->DrawHeight - th - 2, text,
+                     &canvas->Colors[VO_COLOR_BLACK], &canvas->Font);
+}
+
+}  // namespace
+
+void Print3DParts(VoCanvas* canvas, const VoSolutionPart* boxes, int count, double zOverride) {
+    if (canvas == nullptr || boxes == nullptr || count <= 0) return;
+    int restarts = 0;
+    const bool flat = zOverride > 0;
+    DrawInOrder(canvas, PaintOrder(boxes, count, flat, &restarts), flat ? zOverride : 0);
+    ReportRestarts(restarts);
 }
 
 void PrintPallet3D(VoCanvas* canvas, const VoSolutionPart* boxes, int count) {
@@ -160,7 +229,26 @@ void PrintPallet3D(VoCanvas* canvas, const VoSolutionPart* boxes, int count) {
     const CurProject* p = canvas->Project;
     if (p == nullptr || p->BaseParts == nullptr || p->BasePartCount == 0) return;
     if (!BeginPicture(canvas, &p->BaseParts[0])) return;
-    Print3DParts(canvas, boxes, count, -1);
+    const bool blocks = count > VO_MAX_DRAWN_PARTS && boxes != nullptr;
+    if (blocks) {
+        // One block per height the boxes stand at, bottom to top.
+        std::vector<long> byHeight(static_cast<size_t>(count));
+        for (long i = 0; i < count; i++) byHeight[static_cast<size_t>(i)] = i;
+        std::stable_sort(byHeight.begin(), byHeight.end(), [&](long a, long b) { return boxes[a].Z < boxes[b].Z; });
+        std::vector<VoSolutionPart> level;
+        for (size_t i = 0; i < byHeight.size();) {
+            size_t k = i;
+            level.clear();
+            while (k < byHeight.size() && boxes[byHeight[k]].Z == boxes[byHeight[i]].Z) level.push_back(boxes[byHeight[k++]]);
+            Box b;
+            if (BoundingBlock(level.data(), static_cast<long>(level.size()), &b))
+                canvas->DrawBox3D(canvas->Scale, b.X, b.Y, b.Z, b.XL, b.YL, b.ZL, nullptr);
+            i = k;
+        }
+    } else {
+        Print3DParts(canvas, boxes, count, -1);
+    }
+    if (blocks) BlockCaption(canvas, count);
     canvas->CursorX = canvas->OriginX;
     canvas->EndPalletImage();
     canvas->NewLine();
@@ -179,20 +267,58 @@ void PrintLayers3D(VoCanvas* canvas, int first, int count) {
     const VoPart* pallet = &p->BaseParts[type];
     if (!BeginPicture(canvas, pallet)) return;
 
-    long stackings = 0;
-    for (long l = first; l < end; l++) stackings += std::max(0, p->SolutionLayouts[l].LayoutCount);
-    const bool sheets = PositiveFinite(pallet->SheetHeight);
     const long parts = static_cast<long>(p->SolutionPartCount);
+    auto range = [&](const VoSolutionLayout& layer, long* from, long* to) {
+        *from = std::clamp(static_cast<long>(layer.PartNo), 0L, parts);
+        *to = std::clamp(*from + std::max(0, layer.PartCount), *from, parts);
+    };
+    long stackings = 0;
+    double boxesShown = 0;
+    for (long l = first; l < end; l++) {
+        const VoSolutionLayout& layer = p->SolutionLayouts[l];
+        long from, to;
+        range(layer, &from, &to);
+        stackings += std::max(0, layer.LayoutCount);
+        boxesShown += static_cast<double>(to - from) * std::max(0, layer.LayoutCount);
+    }
+    const bool blocks = boxesShown > VO_MAX_DRAWN_PARTS;
+    const bool sheets = PositiveFinite(pallet->SheetHeight);
+    int restarts = 0;
     double z = 0;
     long stacked = 0;
     for (long l = first; l < end; l++) {
         const VoSolutionLayout& layer = p->SolutionLayouts[l];
-        long from = std::clamp(static_cast<long>(layer.PartNo), 0L, parts);
-        long to = std::clamp(from + std::max(0, layer.PartCount), from, parts);
+        long from, to;
+        range(layer, &from, &to);
         const VoSolutionPart* boxes = p->SolutionParts != nullptr ? p->SolutionParts + from : nullptr;
+        Box block{};
+        const bool hasBlock = blocks && BoundingBlock(boxes, to - from, &block);
+        if (blocks && PositiveFinite(layer.LayerHeight)) block.ZL = layer.LayerHeight;
+        // Ordered once: the first stacking keeps its boxes' own z, every
+        // later one stands flat at its height.
+        std::vector<Box> own, flat;
+        // Without sheets the stackings of a layer drawn as blocks are one
+        // block: thin layers would show only their outlines.
+        if (blocks && !sheets && layer.LayoutCount > 0) {
+            if (hasBlock)
+                canvas->DrawBox3D(canvas->Scale, block.X, block.Y, z > 0 ? z : block.Z, block.XL, block.YL,
+                                  block.ZL + layer.LayerHeight * (layer.LayoutCount - 1), nullptr);
+            z += layer.LayerHeight * layer.LayoutCount;
+            stacked += layer.LayoutCount;
+            continue;
+        }
         for (int t = 0; t < layer.LayoutCount; t++) {
-            // The first layer keeps its boxes' own z (the override is 0).
-            Print3DParts(canvas, boxes, static_cast<int>(to - from), z);
+            if (blocks) {
+                if (hasBlock)
+                    canvas->DrawBox3D(canvas->Scale, block.X, block.Y, z > 0 ? z : block.Z, block.XL, block.YL,
+                                      block.ZL, nullptr);
+            } else if (z > 0) {
+                if (flat.empty()) flat = PaintOrder(boxes, static_cast<int>(to - from), true, &restarts);
+                DrawInOrder(canvas, flat, z);
+            } else {
+                if (own.empty()) own = PaintOrder(boxes, static_cast<int>(to - from), false, &restarts);
+                DrawInOrder(canvas, own, 0);
+            }
             z += layer.LayerHeight;
             stacked++;
             // A sheet lies between two stackings, none on top of the load.
@@ -203,6 +329,8 @@ void PrintLayers3D(VoCanvas* canvas, int first, int count) {
             }
         }
     }
+    ReportRestarts(restarts);
+    if (blocks) BlockCaption(canvas, static_cast<long>(boxesShown));
     canvas->CursorX = canvas->OriginX;
     canvas->NewLine();
     canvas->EndPalletImage();

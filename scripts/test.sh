@@ -34,10 +34,14 @@ if ls tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
     # about as long as the others'.
     runs=20000
     [ "$name" = fuzz_cutting ] && runs=3000
+    # The output target writes every document of each order: few runs,
+    # each held to a minute and 2 GB.
+    guard=""
+    if [ "$name" = fuzz_outputs ]; then runs=300; guard="-rss_limit_mb=2048 -timeout=60"; fi
     work="$(mktemp -d)"
     [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
     echo "Fuzzing $name"
-    (cd "$work" && "$OLDPWD/build-fuzz/tests/$name" -seed=1 -runs="$runs" -max_len=8192 . >fuzz.log 2>&1) \
+    (cd "$work" && "$OLDPWD/build-fuzz/tests/$name" -seed=1 -runs="$runs" -max_len=8192 $guard . >fuzz.log 2>&1) \
       || { tail -50 "$work/fuzz.log"; exit 1; }
     tail -1 "$work/fuzz.log"
     rm -rf "$work"

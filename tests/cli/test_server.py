@@ -7,7 +7,7 @@ import clitest
 PROJECT = """Pellom
 ProjectName\tOrder {name}
 TimeLimit\t1
-OptType\t11
+OptType\t{opttype}
 {extra}
 Panels
 No\tCount\tMaterial\tXL\tYL\tZL
@@ -23,13 +23,15 @@ printf '%s\\n' "$0" "$1" "$2" >> mail.log
 """
 
 
-def project(name, email="", outdir=""):
+def project(name, email="", outdir="", opttype=7):
+    """A small cutting order that runs (stripe heuristic); with opttype 11
+    (no optimizer in cutting mode) its run fails."""
     extra = ""
     if email:
         extra += "Email\t%s\n" % email
     if outdir:
         extra += "OutputDir\t%s\n" % outdir
-    return PROJECT.format(name=name, extra=extra)
+    return PROJECT.format(name=name, extra=extra, opttype=opttype)
 
 
 class ServerBase(clitest.CliTest):
@@ -61,11 +63,13 @@ class Server(ServerBase):
         self.write("orders/a.opt", project("a"))
         self.write("orders/a.done", "an older result\n")
         self.write("orders/b.tmp", project("b"))  # still being written by a client
+        self.write("orders/c.opt", project("c", opttype=11))  # its run fails
         os.symlink("nowhere.opt", self.path("orders/bad.opt"))  # cannot be read, even by root
 
         def finished():
             return (not os.path.lexists(self.path("orders/a.opt"))
-                    and os.path.lexists(self.path("orders/bad.opt.failed")))
+                    and os.path.lexists(self.path("orders/bad.opt.failed"))
+                    and os.path.lexists(self.path("orders/c.opt.failed")))
 
         out = self.serve_until(finished)
         self.assertTrue(finished(), out)
@@ -73,7 +77,9 @@ class Server(ServerBase):
         with open(self.path("orders/a.done"), encoding="latin-1") as f:
             self.assertIn("Order a", f.read())
         self.assertTrue(os.path.exists(self.path("orders/b.tmp")))
+        self.assertFalse(os.path.exists(self.path("orders/c.done")), out)
         self.assertIn("Optimization failed: Error=1 \n", out)
+        self.assertIn("Order orders/c.opt failed: moved to orders/c.opt.failed\n", out)
         # Each order is taken once.
         self.assertEqual(out.count("Optimization failed"), 1, out)
 
@@ -209,7 +215,7 @@ class Mail(clitest.CliTest):
         os.mkdir(self.path("out dir"))
         self.write("out dir/a.opt", "")  # the output directory holds the project, so the outputs go there
         r = self.run_pellom("-mail", "-pdf", "a.opt")
-        self.assertEqual(r.returncode, 1)  # the run fails (algorithm 11); the mail step still follows
+        self.assertEqual(r.returncode, 0, r.out)
         self.assertEqual(self.mail_log(), ["./mailsolution.bat", "out dir/a.pdf", "anna@example.org"], r.out)
 
     def test_no_mail_without_the_option_or_with_a_doubtful_address(self):

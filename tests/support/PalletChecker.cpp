@@ -255,7 +255,6 @@ std::vector<std::string> CheckPalletSolution(const CurProject* project, const Pa
         const double footY = Footprint(type.YL, type.AppliedMarginYL, type.MarginYL);
         const double sheet = type.SheetHeight > 0 ? type.SheetHeight : 0;
         double load = type.ZL, boxVolume = 0, weight = 0, netto = 0;
-        long long boxes = 0;
         std::vector<const VoSolutionPart*> all;
         for (int l = pal.LayoutNo; l < pal.LayoutNo + pal.LayoutCount; l++) {
             const VoSolutionLayout& lay = p->SolutionLayouts[l];
@@ -282,7 +281,6 @@ std::vector<std::string> CheckPalletSolution(const CurProject* project, const Pa
                 }
                 const VoPart& box = p->Parts[s.PartIndex];
                 produced[s.PartIndex] += uses * static_cast<long long>(pal.Count);
-                boxes += uses;
                 boxVolume += static_cast<double>(uses) * s.XL * s.YL * s.ZL;
                 weight += static_cast<double>(uses) * box.Weight;
                 netto += static_cast<double>(uses) * box.NettoWeight;

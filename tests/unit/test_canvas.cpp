@@ -310,6 +310,12 @@ TEST_F(LayoutFixture, AboveTheDrawingThresholdPartsHaveNoTexts) {
         size_t numbers = 0;
         for (const std::string& t : canvas.Matching("DrawText")) numbers += t.find("'#1") != std::string::npos;
         EXPECT_EQ(numbers, c.numbers) << c.parts << " parts";
-        EXPECT_EQ(canvas.Matching("FillRect").size(), static_cast<size_t>(c.parts) + 1) << c.parts << " parts";
+        // Above the threshold the parts are drawn as blocks under a caption with their count.
+        if (c.parts <= threshold)
+            EXPECT_EQ(canvas.Matching("FillRect").size(), static_cast<size_t>(c.parts) + 1) << c.parts << " parts";
+        else
+            EXPECT_EQ(std::count_if(canvas.Calls.begin(), canvas.Calls.end(),
+                                    [](const std::string& t) { return t.find("'20001 ") != std::string::npos; }),
+                      1);
     }
 }

@@ -27,7 +27,7 @@ struct ServerLoop : ::testing::Test {
 };
 
 const char* kOrder =
-    "Pellom\nOptType\t11\n\nPanels\nNo\tCount\tXL\tYL\tZL\n1\t1\t1000\t500\t19\n\n"
+    "Pellom\nOptType\t7\n\nPanels\nNo\tCount\tXL\tYL\tZL\n1\t1\t1000\t500\t19\n\n"
     "Parts\nNo\tCount\tXL\tYL\tZL\n1\t1\t300\t200\t19\n";
 
 TEST_F(ServerLoop, NoOrderAnswersFalseWithoutWaiting) {
@@ -62,7 +62,7 @@ TEST_F(ServerLoop, UnreadableOrderIsSetAsideAndTheNextOneRuns) {
     EXPECT_EQ(RecordedText().find("Optimization failed"), std::string::npos);
     EXPECT_TRUE(ServeNextOrder(dir.c_str(), &skip, false));
     EXPECT_TRUE(Exists("b.done"));
-    EXPECT_NE(RecordedText().find("Optimization failed: Error=1 \n"), std::string::npos);
+    EXPECT_EQ(RecordedText().find("Optimization failed"), std::string::npos);
     EXPECT_TRUE(skip.empty());
     EXPECT_FALSE(ServeNextOrder(dir.c_str(), &skip, false));
 }
