@@ -21,6 +21,9 @@ cmake -S . -B build-valgrind -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DP
   -DPELLOM_TESTS=OFF -DPELLOM_BENCH=OFF -DPELLOM_WERROR=ON >/dev/null
 cmake --build build-valgrind -j"$JOBS" --target pellom
 PELLOM_BIN="$PWD/build-valgrind/pellom" PELLOM_SOURCE="$PWD" PELLOM_SANITIZED=OFF python3 tests/cli/test_xml_valgrind.py
+# Out of memory under an address-space limit can only be provoked without
+# the sanitizers, which reserve more address space than the limit allows.
+PELLOM_BIN="$PWD/build-valgrind/pellom" PELLOM_SOURCE="$PWD" PELLOM_SANITIZED=OFF python3 tests/cli/test_hostile_orders.py
 
 # Fuzz targets (clang with libFuzzer): fixed corpus, fixed seed, bounded runs.
 if ls tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then

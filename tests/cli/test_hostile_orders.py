@@ -135,6 +135,28 @@ class HostileServer(ServerBase):
         self.assertIn("Order orders/b.opt ended its server twice: moved to orders/b.opt.failed\n", self.read("life2.log"))
         self.assertEqual(sorted(f for f in os.listdir(self.path("orders")) if ".taken" in f), [])
 
+    def test_order_whose_server_was_killed_once_is_done_by_the_next(self):
+        os.mkdir(self.path("orders"))
+        # Long enough to be killed while it runs, short enough to finish.
+        self.write("orders/c.opt", pallet_order(1200, 800, [(0, 37, 23, 11)], opttype=10, time_limit="2"))
+        p = self.start("first.log")
+        try:
+            self.assertTrue(self.wait_for(p, lambda: os.path.exists(self.path("orders/c.opt.taken"))),
+                            self.read("first.log"))
+        finally:
+            p.send_signal(signal.SIGKILL)
+            p.wait()
+        self.assertTrue(os.path.exists(self.path("orders/c.opt")))
+        p = self.start("second.log")
+        try:
+            self.assertTrue(self.wait_for(p, lambda: os.path.exists(self.path("orders/c.done")), timeout=60),
+                            self.read("second.log"))
+        finally:
+            p.kill()
+            p.wait()
+        self.assertFalse(os.path.exists(self.path("orders/c.opt.failed")))
+        self.assertEqual(sorted(f for f in os.listdir(self.path("orders")) if ".taken" in f), [])
+
     def test_malformed_orders_become_failed(self):
         os.mkdir(self.path("orders"))
         names = []
