@@ -121,7 +121,7 @@ int AddLayer(CurProject* project, int pallet) {
     if (project->SolutionLayouts == nullptr || project->SolutionLayoutCount + 2 > project->SolutionLayoutSize)
         project->SolutionLayouts =
             static_cast<VoSolutionLayout*>(VoGrowArray(project->SolutionLayouts, project->SolutionLayoutCount + 1,
-                                                       &project->SolutionLayoutSize, sizeof(VoSolutionLayout), 11));
+                                                       &project->SolutionLayoutSize, sizeof(VoSolutionLayout), 1, 11));
     VoSolutionPallet& p = project->SolutionPallets[pallet];
     unsigned at = static_cast<unsigned>(std::max(0, p.LayoutNo + p.LayoutCount));
     if (at > project->SolutionLayoutCount) at = project->SolutionLayoutCount;

@@ -347,12 +347,14 @@ void WritePallets(CurProject* project, const Stacking& s, double* palletTotal) {
     }
 }
 
+// Puts the entries into a solution array of the project (which keeps its
+// growth rule); the entries are copies, so the old block is reused.
 template <typename T>
-T* MallocArray(const std::vector<T>& items, unsigned* capacity) {
-    *capacity = static_cast<unsigned>(items.size()) + 20;
-    T* a = VoCallocArray<T>(*capacity);
-    if (!items.empty()) std::memcpy(static_cast<void*>(a), items.data(), items.size() * sizeof(T));
-    return a;
+void StoreEntries(T*& array, unsigned& count, unsigned& capacity, const std::vector<T>& items) {
+    count = 0;
+    VO_DYNAMIC_ARRAY_CHECK_SIZE(array, count, capacity, T, items.size());
+    if (!items.empty()) std::memcpy(static_cast<void*>(array), items.data(), items.size() * sizeof(T));
+    count = static_cast<unsigned>(items.size());
 }
 
 // After stacking and repair every pallet's layers form one run of their
@@ -390,15 +392,9 @@ void CompactPalletTable(CurProject* project) {
         p.No = static_cast<int>(pallets.size());
         pallets.push_back(p);
     }
-    std::free(project->SolutionLayouts);
-    std::free(project->SolutionParts);
-    std::free(project->SolutionPallets);
-    project->SolutionLayouts = MallocArray(layouts, &project->SolutionLayoutSize);
-    project->SolutionLayoutCount = static_cast<unsigned>(layouts.size());
-    project->SolutionParts = MallocArray(parts, &project->SolutionPartSize);
-    project->SolutionPartCount = static_cast<unsigned>(parts.size());
-    project->SolutionPallets = MallocArray(pallets, &project->SolutionPalletSize);
-    project->SolutionPalletCount = static_cast<unsigned>(pallets.size());
+    StoreEntries(project->SolutionLayouts, project->SolutionLayoutCount, project->SolutionLayoutSize, layouts);
+    StoreEntries(project->SolutionParts, project->SolutionPartCount, project->SolutionPartSize, parts);
+    StoreEntries(project->SolutionPallets, project->SolutionPalletCount, project->SolutionPalletSize, pallets);
 }
 
 // The totals of a mixed solution from its pallets as they stand: pallets
@@ -617,13 +613,10 @@ int OptimizeBestPallet(CurProject* project) {
         return 1;
     }
     if (project->BasePartCount == 1) return Opt2DMixed(project);
-    auto* best = static_cast<CurProject*>(std::calloc(1, sizeof(CurProject)));
-    auto* image = static_cast<CurProject*>(std::calloc(1, sizeof(CurProject)));
-    if (best == nullptr || image == nullptr) {
-        std::free(best);
-        std::free(image);
-        return 1;
-    }
+    // The best image and the one being run; each frees its arrays at the end.
+    WorkProject bestImage, runImage;
+    CurProject* best = &bestImage.p;
+    CurProject* image = &runImage.p;
     int bestType = -1;
     for (unsigned i = 0; i < project->BasePartCount; i++) {
         const VoPart& b = project->BaseParts[i];
@@ -659,10 +652,6 @@ int OptimizeBestPallet(CurProject* project) {
         for (unsigned q = 0; q < project->SolutionPalletCount; q++) project->SolutionPallets[q].BasePartNo = bestType;
         result = 0;
     }
-    FreeProject(best);
-    FreeProject(image);
-    std::free(best);
-    std::free(image);
     return result;
 }
 

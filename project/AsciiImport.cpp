@@ -1153,8 +1153,7 @@ bool AutoAddBaseParts(CurProject* project, bool fromParts, bool fromBaseParts) {
             part.AppliedMarginXL = part.AppliedMarginYL = 0;
             part.Kind = VO_KIND_PART;
             part.No = NextNumber(project->Parts, project->PartCount);
-            VO_DYNAMIC_ARRAY_CHECK_SIZE(project->Parts, project->PartCount, project->PartSize, VoPart,
-                                        project->PartCount + 1);
+            VO_DYNAMIC_ARRAY_CHECK_SIZE(project->Parts, project->PartCount, project->PartSize, VoPart, 1);
             part.SortIndex = static_cast<int>(project->PartCount) - 1;
             project->Parts[project->PartCount++] = part;
             added = true;
