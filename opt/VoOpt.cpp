@@ -29,16 +29,16 @@ int VoOpt::Optimize(CurProject* project) {
 
 void VoOpt::FreeGroupTable() { std::vector<VoOptGroup>().swap(GroupTable); }
 
-void LogToConsole(const char* format, va_list args) { std::vprintf(format, args); }
+void LogToConsole(const char* format, va_list args) { VoPrintV(format, args); }
 
 void LogToConsoleAndFile(const char* format, va_list args) {
     if (!CreateLogFile || LogFileName[0] == 0) {
-        std::vprintf(format, args);
+        VoPrintV(format, args);
         return;
     }
     va_list copy;
     va_copy(copy, args);
-    std::vprintf(format, args);
+    VoPrintV(format, args);
     if (FILE* f = std::fopen(LogFileName, "a")) {
         std::vfprintf(f, format, copy);
         std::fclose(f);

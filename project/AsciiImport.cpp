@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Output.h"
 #include "platform/Platform.h"
 #include "project/Encoding.h"
 #include "project/NumberFormat.h"
@@ -377,7 +378,7 @@ class AsciiReader {
         macRoman_ = macRoman;
         if (partsOnly_) {
             section_ = kParts;
-            if (UseVerbose) std::puts("Import PartsOnly");
+            if (UseVerbose) PrintFn("Import PartsOnly\n");
         }
         std::string cell;
         int column = 0;
@@ -495,7 +496,7 @@ class AsciiReader {
         columnOf_[target] = column;
         columnWord_[target] = cell;
         lineAssignedColumns_ = true;
-        if (UseVerbose) std::printf("set col '%s' [%d]\n", cell, column);
+        if (UseVerbose) PrintFn("set col '%s' [%d]\n", cell, column);
         if (IsDiscColumn(k->column)) {
             discColumn_ = true;
             if (!partsOnly_) project_->OptType = VO_OPT_CIRCLE;
@@ -1025,7 +1026,7 @@ int ImportAsciiText(CurProject* project, const char* path, std::string text, boo
     // files are looked at for MacRoman bytes.
     bool macRoman = false;
     if (!ConvertUtf8ToLatin1IfNeeded(text) && CountMacRomanBytes(text) > 1) {
-        std::puts("MacRoman detected !");
+        PrintFn("MacRoman detected !\n");
         macRoman = true;
     }
     VO_COPY(project->FileName, path);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Memory.h"
+#include "platform/Output.h"
 #include "platform/Platform.h"
 #include "project/RunState.h"
 #include "project/StringUtil.h"
@@ -170,7 +171,7 @@ int PrintColored(int attributes, const char* format, ...) {
     PlatformSetConsoleColor(attributes);
     va_list args;
     va_start(args, format);
-    int n = std::vprintf(format, args);
+    int n = VoPrintV(format, args);
     va_end(args);
     PlatformResetConsoleColor();
     return n;
@@ -225,7 +226,7 @@ int ReadConfig(VoOptConfig* config, const char* path) {
                     char* copy = VoStrdup(value);
                     std::free(item->Value);
                     item->Value = copy;
-                    std::printf("adding %s=%s \n", key, value);
+                    PrintFn("adding %s=%s \n", key, value);
                 }
             }
             keyLen = valueLen = 0;

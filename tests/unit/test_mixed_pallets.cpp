@@ -62,9 +62,8 @@ class MixedPallets : public ::testing::Test {
         Boxes({{25, 400, 300, 250}, {10, 600, 400, 200}});
     }
     int Run() {
-        testing::internal::CaptureStdout();
         int status = OptimizePallets(&p);
-        stdoutText = testing::internal::GetCapturedStdout();
+        stdoutText = RecordedText();
         return status;
     }
     int RequiredOf(double zl) const {
@@ -282,9 +281,8 @@ TEST_F(MixedPallets, StableSearchEndsOnManyBoxTypes) {
     for (int i = 0; i < 250; i++) boxes.push_back({3 + i % 7, 100.0 + i % 13 * 20, 100.0 + i % 11 * 15, 100.0 + i % 5});
     Boxes(boxes);
     p.Settings.TimeLimit = 1;
-    testing::internal::CaptureStdout();
     EXPECT_EQ(Opt2DMixedStable(&p), 1);
-    std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = RecordedText();
     EXPECT_TRUE(out.find("backtrack exit") != std::string::npos || out.find("search stopped") != std::string::npos)
         << out.substr(0, 2000);
     EXPECT_TRUE(Printed("pallets created")) << RecordedText();

@@ -111,9 +111,8 @@ TEST_F(UtilsFixture, ConfigFileReading) {
                              "dir.root = never applied");
     static const char* const names[] = {"dir.root", "dir.order", "dir.unset"};
     VoOptConfig config(names, 3);
-    testing::internal::CaptureStdout();
     EXPECT_EQ(ReadConfig(&config, path.c_str()), 1);
-    std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = Recorded;
     ASSERT_NE(config.Items[0].Value, nullptr);
     EXPECT_STREQ(config.Items[0].Value, "D:\\data");
     ASSERT_NE(config.Items[1].Value, nullptr);
