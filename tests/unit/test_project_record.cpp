@@ -44,10 +44,8 @@ TEST(GrowthRule, NeededEntriesFitWithOneSpare) {
         bool grows;
         unsigned atLeast;
     } cases[] = {
-        {"empty, one entry", 0, 0, 1, true, 20},
-        {"empty, fifty entries", 0, 0, 50, true, 51},
-        {"room for ten", 5, 20, 10, false, 20},
-        {"fifteen reach the end", 5, 20, 15, true, 21},
+        {"empty, one entry", 0, 0, 1, true, 20},    {"empty, fifty entries", 0, 0, 50, true, 51},
+        {"room for ten", 5, 20, 10, false, 20},     {"fifteen reach the end", 5, 20, 15, true, 21},
         {"one short of full", 19, 20, 1, true, 39},
     };
     for (const Case& c : cases) {
