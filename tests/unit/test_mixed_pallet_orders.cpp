@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BoxSpec.h"
 #include "MixedRunLog.h"
 #include "PalletChecker.h"
 #include "pallet/PalletLoading.h"
@@ -17,17 +18,10 @@
 
 namespace {
 
-enum Flags { NONE = 0, T = 1, X = 2, Y = 4 };
+enum Flags { NONE = BOX_FIXED, T = BOX_TURNABLE, X = BOX_TURNABLE_X, Y = BOX_TURNABLE_Y };
 
 struct PalletSpec {
     double xl, yl, zl, maxHeight;
-    double weight = 0, netto = 0;
-};
-
-struct BoxSpec {
-    int count;
-    double xl, yl, zl;
-    int flags;
     double weight = 0, netto = 0;
 };
 
@@ -126,19 +120,7 @@ void BuildOrder(CurProject* p, const OrderCase& c) {
         pallet.NettoWeight = s.netto;
         AddBasePart(p, &pallet, false);
     }
-    for (const BoxSpec& s : c.boxes) {
-        VoPart box{};
-        box.Count = s.count;
-        box.XL = s.xl;
-        box.YL = s.yl;
-        box.ZL = s.zl;
-        box.Turnable = (s.flags & T) ? 1 : 0;
-        box.TurnableX = (s.flags & X) ? 1 : 0;
-        box.TurnableY = (s.flags & Y) ? 1 : 0;
-        box.Weight = s.weight;
-        box.NettoWeight = s.netto;
-        AddPart(p, &box, false);
-    }
+    for (const BoxSpec& s : c.boxes) AddBoxType(p, s);
 }
 
 std::string Join(const std::vector<std::string>& lines) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BoxSpec.h"
 #include "PalletChecker.h"
 #include "RecordPrint.h"
 #include "pallet/LayerTable.h"
@@ -17,11 +18,6 @@
 #include "project/PalletLayers.h"
 
 namespace {
-
-struct BoxSpec {
-    int count;
-    double xl, yl, zl;
-};
 
 class MixedPallets : public ::testing::Test {
   protected:
@@ -46,14 +42,9 @@ class MixedPallets : public ::testing::Test {
         AddBasePart(&p, &pallet, false);
     }
     void Boxes(const std::vector<BoxSpec>& boxes) {
-        for (const BoxSpec& b : boxes) {
-            VoPart box{};
-            box.Count = b.count;
-            box.XL = b.xl;
-            box.YL = b.yl;
-            box.ZL = b.zl;
-            box.Turnable = 1;
-            AddPart(&p, &box, false);
+        for (BoxSpec b : boxes) {
+            b.Turn = BOX_TURNABLE;
+            AddBoxType(&p, b);
         }
     }
     // The base case of two box types: 25 boxes 400 x 300 x 250 and 10 boxes
@@ -296,7 +287,7 @@ TEST_F(MixedPallets, StableSearchEndsOnManyBoxTypes) {
     // The search loads nothing itself: every box is still missing.
     EXPECT_EQ(p.SolutionPalletCount, 0u);
     long ordered = 0;
-    for (const BoxSpec& b : boxes) ordered += b.count;
+    for (const BoxSpec& b : boxes) ordered += b.Count;
     EXPECT_EQ(p.MissingPartCount, ordered);
     for (unsigned i = 0; i < p.PartCount; i++) EXPECT_EQ(p.Parts[i].Required, 0) << i;
     const std::string out = RecordedText();
