@@ -970,30 +970,6 @@ class AsciiReader {
     int paper_ = -1;
 };
 
-// False with the system's reason in *why when the file cannot be read.
-bool ReadWholeFile(const char* path, std::string* text, std::string* why) {
-    // Only regular files: opening a directory "succeeds" here, and opening a
-    // named pipe would wait for a writer, stopping the server loop for good.
-    if (!PlatformIsRegularFile(path)) {
-        *why = !PlatformFileExists(path)   ? std::strerror(ENOENT)
-               : PlatformIsDirectory(path) ? std::strerror(EISDIR)
-                                           : "not a regular file";
-        return false;
-    }
-    FILE* f = std::fopen(path, "r");
-    if (!f) {
-        *why = std::strerror(errno);
-        return false;
-    }
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text->append(buffer, n);
-    const bool ok = !std::ferror(f);
-    if (!ok) *why = std::strerror(errno);
-    std::fclose(f);
-    return ok;
-}
-
 long CountMacRomanBytes(const std::string& text) {
     long count = 0;
     for (const char c : text) {

@@ -1,5 +1,6 @@
 #include "project/Utils.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -284,4 +285,27 @@ bool ShiftParts(VoSolutionPart* parts, int n, double dx, double dy) {
 bool AreaAtLeast(const VoPart* part, double area) {
     if (part == nullptr) return false;
     return (part->XL + part->MarginXL) * part->Count * (part->YL + part->MarginYL) >= area;
+}
+
+bool ReadWholeFile(const char* path, std::string* text, std::string* why) {
+    // Only regular files: opening a directory "succeeds" here, and opening a
+    // named pipe would wait for a writer, stopping the server loop for good.
+    if (!PlatformIsRegularFile(path)) {
+        *why = !PlatformFileExists(path)   ? std::strerror(ENOENT)
+               : PlatformIsDirectory(path) ? std::strerror(EISDIR)
+                                           : "not a regular file";
+        return false;
+    }
+    FILE* f = std::fopen(path, "rb");
+    if (!f) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text->append(buffer, n);
+    const bool ok = !std::ferror(f);
+    if (!ok) *why = std::strerror(errno);
+    std::fclose(f);
+    return ok;
 }
