@@ -7,6 +7,7 @@
 #include "app/RunProject.h"
 #include "common/lib/xls2txt/xls2txt.h"
 #include "platform/Memory.h"
+#include "platform/Output.h"
 #include "platform/OutputFile.h"
 #include "platform/Platform.h"
 #include "project/AsciiImport.h"
@@ -172,9 +173,9 @@ int ParseOptions(int argc, char** argv, VoCmdLine* cmd, const VoTestSeries* test
         } else if (PartOption(a, "-en")) {
             Language = 2;
         } else if (Part(a, "-label")) {
-            if (TakeNumber(argc, argv, &i, cmd, &LabelIndex)) std::printf("print label from part #%d\n", LabelIndex);
+            if (TakeNumber(argc, argv, &i, cmd, &LabelIndex)) PrintFn("print label from part #%d\n", LabelIndex);
         } else if (Part(a, "-loops")) {
-            if (TakeNumber(argc, argv, &i, cmd, &MaxLoops)) std::printf("max loops=%d\n", MaxLoops);
+            if (TakeNumber(argc, argv, &i, cmd, &MaxLoops)) PrintFn("max loops=%d\n", MaxLoops);
         } else if (Whole(a, "-stripe")) {
             CmdOptMode = VO_MODE_CUT;
             CmdOptType = VO_OPT_STRIPE;
@@ -194,13 +195,13 @@ int ParseOptions(int argc, char** argv, VoCmdLine* cmd, const VoTestSeries* test
             XmlSummaryOnly = false;
             PrintFn("Option: XML export (no summary)\n");
         } else if (Whole(a, "-dreskoptlabel")) {
-            std::puts("printing label for dreskoptbox");
+            PrintFn("printing label for dreskoptbox\n");
             return DeviceDocument(PrintBoxPage);
         } else if (Whole(a, "-dreskoptresetlabel")) {
-            std::puts("printing label for reset");
+            PrintFn("printing label for reset\n");
             return DeviceDocument(PrintResetPage);
         } else if (Whole(a, "-dreskoptversionlabel")) {
-            std::puts("printing label for version");
+            PrintFn("printing label for version\n");
             return DeviceDocument(PrintVersionPage);
         } else if (Whole(a, "-summaryxml")) {
             UseXml = true;

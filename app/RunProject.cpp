@@ -9,6 +9,7 @@
 #include "opt/OptDispatch.h"
 #include "pallet/PalletLoading.h"
 #include "platform/Memory.h"
+#include "platform/Output.h"
 #include "platform/OutputFile.h"
 #include "platform/Platform.h"
 #include "project/StatusText.h"
@@ -71,7 +72,7 @@ static int Dispatch(CurProject* project) {
     if (project->OptMode == VO_MODE_PALLET) {
         for (double increment : project->Settings.PalletIncrement) {
             if (increment != 0) {
-                std::puts("PAL OPT: NO increment type supported so far ");
+                PrintFn("PAL OPT: NO increment type supported so far \n");
                 return 1;
             }
         }
@@ -127,7 +128,7 @@ int RunProject(CurProject* project) {
 
     if (LabelIndex >= 0) {
         bool written = WriteSolution(project) == 1;
-        std::printf("print label for %d: file=%s\n", LabelIndex, OutputName);
+        PrintFn("print label for %d: file=%s\n", LabelIndex, OutputName);
         if (!OutputName[0]) {
             PrintFn("The project has no file name: no labels written\n");
             return 0;

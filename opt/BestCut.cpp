@@ -9,6 +9,7 @@
 #include "opt/StripeHeuristic.h"
 #include "opt/VoOpt.h"
 #include "platform/Memory.h"
+#include "platform/Output.h"
 #include "project/RunState.h"
 
 bool BestCutKeepsBranchAndBound(const CurProject& bub, const CurProject& stripe, const char** reason) {
@@ -85,7 +86,7 @@ int RunBestCut(CurProject* project) {
                        project->RestArea, project->OffCutArea, project->MissingPartArea);
             const char* reason = "";
             if (BestCutKeepsBranchAndBound(scratch, *project, &reason)) {
-                if (UseVerbose) std::printf("%s\n", reason);
+                if (UseVerbose) PrintFn("%s\n", reason);
                 VO_VERBOSE("New best is BUB!\n");
                 CopySolution(project, &scratch, false);
                 project->MissingPartArea = scratch.MissingPartArea;

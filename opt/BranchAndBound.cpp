@@ -10,6 +10,7 @@
 
 #include "opt/OptDispatch.h"
 #include "platform/Memory.h"
+#include "platform/Output.h"
 #include "project/RunState.h"
 
 namespace {
@@ -98,7 +99,7 @@ int VoBranchAndBoundOpt::CopyCutterSettings(VoSettings* s) {
     if (MaxCutDepth < 1) MaxCutDepth = s->MaxCutDepth = 3;
     if (RestRangeXL > 0 || RestRangeYL > 0) {
         UseRestRange = 1;
-        std::puts("using rest range");
+        PrintFn("using rest range\n");
     }
     return 1;
 }

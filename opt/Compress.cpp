@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "opt/VoOpt.h"
+#include "platform/Output.h"
 #include "project/RunState.h"
 
 static int ClampCount(long long v) {
@@ -243,13 +244,13 @@ void PrintMissingPartList(const CurProject* p) {
         if (q.Count == 0) continue;
         long long missing = static_cast<long long>(q.Count) - q.Required;
         if (missing <= 0) continue;
-        if (!any) std::printf("\nMissing Parts:");
+        if (!any) PrintFn("\nMissing Parts:");
         any = true;
         // The part's order line, as the documents show it.
-        std::printf("\npart[%d] %.2f x %.2f %s  --> Diff %lld ", EntryNumber(p->Parts, p->PartCount, i), q.XL, q.YL,
-                    q.Material, missing);
+        PrintFn("\npart[%d] %.2f x %.2f %s  --> Diff %lld ", EntryNumber(p->Parts, p->PartCount, i), q.XL, q.YL,
+                q.Material, missing);
     }
-    if (any) std::printf("\n");
+    if (any) PrintFn("\n");
     if (UseVerbose && PrintFn)
         PrintFn("\n Missing total: %d parts, %.2f area \n", p->MissingPartCount, p->MissingPartArea);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/Memory.h"
+#include "platform/Output.h"
 
 void InitCutNode(VoCutNode* node) {
     std::memset(static_cast<void*>(node), 0, sizeof(*node));
@@ -190,7 +191,7 @@ void PrintCutTree(const VoCutNode* node, const VoPart* parts) {
         xl = parts[node->PartIndex].XL;
         yl = parts[node->PartIndex].YL;
     }
-    std::printf("%.2f x %.2f [%d] = %d \n", xl, yl, node->PartIndex, node->Count);
+    PrintFn("%.2f x %.2f [%d] = %d \n", xl, yl, node->PartIndex, node->Count);
 }
 
 void CutNodeRests(const VoCutRect& rect, double bx, double by, double saw, int order, VoCutRect* rest1,

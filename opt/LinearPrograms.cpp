@@ -356,6 +356,6 @@ double VoPalletLengthOpt(VoLayerProblem* problem, double spacerHeight) {
     for (int j = 0; j < n; j++) counts[j] = problem->Candidates[j].Count = ColumnCount(values[j + 1]);
     double length = UsedLength(counts, lengths, spacerHeight);
     if (M >= length) return length;
-    std::printf("VoPalletLengthOpt: MaxLength %g < CalculatedLength %g \n", M, length);
+    PrintFn("VoPalletLengthOpt: MaxLength %g < CalculatedLength %g \n", M, length);
     return M;
 }

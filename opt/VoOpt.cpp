@@ -27,18 +27,18 @@ int VoOpt::Optimize(CurProject* project) {
     return VO_OPT_OK;
 }
 
-void VoOpt::FreeGroupTable() { FreeAndClear(GroupTable); }
+void VoOpt::FreeGroupTable() { std::vector<VoOptGroup>().swap(GroupTable); }
 
-void LogToConsole(const char* format, va_list args) { std::vprintf(format, args); }
+void LogToConsole(const char* format, va_list args) { VoPrintV(format, args); }
 
 void LogToConsoleAndFile(const char* format, va_list args) {
     if (!CreateLogFile || LogFileName[0] == 0) {
-        std::vprintf(format, args);
+        VoPrintV(format, args);
         return;
     }
     va_list copy;
     va_copy(copy, args);
-    std::vprintf(format, args);
+    VoPrintV(format, args);
     if (FILE* f = std::fopen(LogFileName, "a")) {
         std::vfprintf(f, format, copy);
         std::fclose(f);
@@ -105,9 +105,7 @@ int GroupBaseParts(VoOpt* opt) {
         PrintParts(opt);
     }
     opt->FreeGroupTable();
-    opt->GroupTable =
-        static_cast<VoOptGroup*>(std::calloc(p->BasePartCount ? p->BasePartCount : 1, sizeof(VoOptGroup)));
-    if (opt->GroupTable == nullptr) return 0;
+    opt->GroupTable.assign(p->BasePartCount, VoOptGroup{});
     if (p->BasePartCount) std::stable_sort(p->BaseParts, p->BaseParts + p->BasePartCount, MaterialThicknessLess);
     PrintBaseParts(opt);
     if (p->PartCount) std::stable_sort(p->Parts, p->Parts + p->PartCount, MaterialThicknessLess);

@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstdlib>
+#include <vector>
 
 #include "project/Project.h"
 
@@ -38,12 +39,12 @@ class VoOpt {
     virtual ~VoOpt();
     virtual int Optimize(CurProject* project);
 
-    VoOptGroup* GroupTable = nullptr;  // one entry per base part, owned
-    VoPart* CurBasePart = nullptr;     // first base part of the group being optimized
-    VoPart* CurParts = nullptr;        // first part of that group
-    int CurPartCount = 0;              // parts in the group
-    int GroupSize = 0;                 // consecutive equal base parts in the group
-    int AlgorithmCode = 0;             // 7 stripe heuristic, 8 branch and bound, 0 otherwise
+    std::vector<VoOptGroup> GroupTable;  // one entry per base part
+    VoPart* CurBasePart = nullptr;       // first base part of the group being optimized
+    VoPart* CurParts = nullptr;          // first part of that group
+    int CurPartCount = 0;                // parts in the group
+    int GroupSize = 0;                   // consecutive equal base parts in the group
+    int AlgorithmCode = 0;               // 7 stripe heuristic, 8 branch and bound, 0 otherwise
     CurProject* Project = nullptr;
     int StartTime = 0;  // wall-clock seconds when the current search began
     VoHomogenLayerResult Result{};
@@ -75,7 +76,7 @@ void LogToConsoleAndFile(const char* format, va_list args);
 int RunOptimizer(VoOpt* opt, CurProject* project);
 
 // Sorts BaseParts and Parts by material, thickness key, XL, YL and original
-// position, and fills the group table. 1 on success, 0 without memory.
+// position, and fills the group table. 1 on success (0 without a project).
 int GroupBaseParts(VoOpt* opt);
 
 // The thickness key that sorting, grouping and matching use: ZL rounded down

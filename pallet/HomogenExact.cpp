@@ -330,7 +330,7 @@ int VoOptHomogenExact::PrintRasterTest(double, double length, double, double wid
     for (long long x = 0; x <= length;) {
         if (width > 0) {
             for (long long y = 0; y <= width;) {
-                std::printf("TEST XL %d YL %d \n", static_cast<int>(x), static_cast<int>(y));
+                PrintFn("TEST XL %d YL %d \n", static_cast<int>(x), static_cast<int>(y));
                 long long next = static_cast<long long>(static_cast<double>(y) + step);
                 if (!(next > y)) break;
                 y = next;

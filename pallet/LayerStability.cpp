@@ -175,7 +175,7 @@ long LoadOnNewPallets(CurProject* project, int type, int boxType, const VoPart& 
             if (LayBlock(pallet.XL, pallet.YL, box, static_cast<int>(left), &top, nullptr) > 0) addLayer(top, 1);
         }
         used++;
-        std::printf("new pallet [%d] with %d layer(s) \n", q, project->SolutionPallets[q].LayoutCount);
+        PrintFn("new pallet [%d] with %d layer(s) \n", q, project->SolutionPallets[q].LayoutCount);
     }
     if (left > 0) *why = "the pallet type's count allows no further pallet";
     return left;
@@ -189,21 +189,21 @@ void RelayHomogenLayer(CurProject* project, int pallet, int lower) {
     const int upper = lower + 1;
     const VoSolutionLayout low = project->SolutionLayouts[lower];
     const VoSolutionLayout up = project->SolutionLayouts[upper];
-    std::printf("homogenous layout found => recalc() parts=%d\n", up.PartCount);
+    PrintFn("homogenous layout found => recalc() parts=%d\n", up.PartCount);
     int type = LayerBoxType(project, up);
     if (type < 0) return;
     VoPart box = project->Parts[type];
-    std::printf("recalc() pallet %g x %g parts %g x %g index=%d (%d) \n", low.InnerXL, low.InnerYL, box.XL, box.YL,
-                upper, type);
+    PrintFn("recalc() pallet %g x %g parts %g x %g index=%d (%d) \n", low.InnerXL, low.InnerYL, box.XL, box.YL, upper,
+            type);
     std::vector<VoSolutionPart> boxes;
     int fresh = LayBlock(low.InnerXL, low.InnerYL, box, up.PartCount, &boxes, nullptr);
     const double height = up.LayerHeight > 0 ? up.LayerHeight : box.ZL;
     if (fresh == up.PartCount) {
-        std::printf("homogenous layout fits again : layer=%d new count=%d count=%d \n", upper, fresh, up.PartCount);
+        PrintFn("homogenous layout fits again : layer=%d new count=%d count=%d \n", upper, fresh, up.PartCount);
         WriteLayerBoxes(project, upper, boxes, type, height);
         return;
     }
-    std::printf("homogenous layout does not fit again : layer=%d new count=%d count=%d \n", upper, fresh, up.PartCount);
+    PrintFn("homogenous layout does not fit again : layer=%d new count=%d count=%d \n", upper, fresh, up.PartCount);
     // A layer of which no box stands on the area below is taken out; all
     // its boxes go elsewhere.
     if (fresh > 0)
@@ -211,21 +211,20 @@ void RelayHomogenLayer(CurProject* project, int pallet, int lower) {
     else
         DeleteLayer(project, pallet, upper);
     const long left = static_cast<long>(up.PartCount - fresh) * up.LayoutCount * project->SolutionPallets[pallet].Count;
-    std::printf("create new layer with %ld parts: height=%g \n", left, box.ZL);
+    PrintFn("create new layer with %ld parts: height=%g \n", left, box.ZL);
     for (unsigned q = 0; q < project->SolutionPalletCount; q++) {
         const VoSolutionPallet& pl = project->SolutionPallets[q];
         double sheet = 0;
         if (pl.BasePartNo >= 0 && static_cast<unsigned>(pl.BasePartNo) < project->BasePartCount)
             sheet = project->BaseParts[pl.BasePartNo].SheetHeight;
-        std::printf("pallet [%u] CurLoadHeight=%g sheet=%g \n", q, PalletLoadHeight(project, static_cast<int>(q)),
-                    sheet);
+        PrintFn("pallet [%u] CurLoadHeight=%g sheet=%g \n", q, PalletLoadHeight(project, static_cast<int>(q)), sheet);
     }
     if (left <= 0 || left > INT_MAX) return;
     box.Count = box.RemainingCount = static_cast<int>(left);
     box.SortIndex2 = type;
     int taken = AddLayerToPallet(project, &box);
     if (taken >= 0) {
-        std::printf("found pallet %d with space \n", taken);
+        PrintFn("found pallet %d with space \n", taken);
         return;
     }
     const char* why = "";
@@ -248,7 +247,7 @@ int FindHomogenLayer(CurProject* project, int pallet, int lower, VoBoundRect upp
         return 0;
     const VoSolutionLayout low = project->SolutionLayouts[lower];
     const VoSolutionLayout up = project->SolutionLayouts[lower + 1];
-    std::printf(" looking for height < %g layer=%d \n", low.LayerHeight, lower + 1);
+    PrintFn(" looking for height < %g layer=%d \n", low.LayerHeight, lower + 1);
     const VoSolutionPallet& a = project->SolutionPallets[pallet];
     std::vector<std::pair<int, int>> candidates;  // (pallet, layer)
     for (int p = lower + 2; p < a.LayoutNo + a.LayoutCount; p++) candidates.push_back({pallet, p});
@@ -265,10 +264,10 @@ int FindHomogenLayer(CurProject* project, int pallet, int lower, VoBoundRect upp
         if (!sameBoxes && !StandsOn(upperOuter, Inner(c))) continue;
         if (project->SolutionPallets[q].Count != a.Count) continue;
         if (!TryExchange(project, pallet, lower, q, p, sameBoxes)) continue;
-        std::printf(" found layer %d in pallet %d inner bound rect (%g x %g) \n", p, q, c.InnerXL, c.InnerYL);
+        PrintFn(" found layer %d in pallet %d inner bound rect (%g x %g) \n", p, q, c.InnerXL, c.InnerYL);
         return 1;
     }
-    std::printf("=> layers ARE NOT STABLE \n");
+    PrintFn("=> layers ARE NOT STABLE \n");
     return 0;
 }
 
@@ -284,7 +283,7 @@ int AddLayerToPallet(CurProject* project, const VoPart* box) {
         const double rest = type.MaxHeight - load;
         const double sheet = std::isfinite(type.SheetHeight) && type.SheetHeight > 0 ? type.SheetHeight : 0;
         if (!(rest > box->ZL + sheet)) continue;
-        std::printf("found pallet [%u] CurLoadHeight=%g rest height=%g \n", q, load, rest);
+        PrintFn("found pallet [%u] CurLoadHeight=%g rest height=%g \n", q, load, rest);
         std::vector<VoSolutionPart> boxes;
         if (LayBlock(type.XL, type.YL, *box, box->Count, &boxes, nullptr) != box->Count) continue;
         // The new layer's bound rectangles, from its boxes.
@@ -295,7 +294,7 @@ int AddLayerToPallet(CurProject* project, const VoPart* box) {
             const VoSolutionLayout& layer = project->SolutionLayouts[k];
             if (!StandsOn({outerXL, outerYL}, Inner(layer))) continue;
             if (k + 1 < end && !StandsOn(Outer(project->SolutionLayouts[k + 1]), {innerXL, innerYL})) continue;
-            std::printf(" fitting layer=%d in pallet%u\n", k, q);
+            PrintFn(" fitting layer=%d in pallet%u\n", k, q);
             int added = AddLayer(project, static_cast<int>(q));
             if (added < 0) return static_cast<int>(q);
             // Directly above the accepting layer: the entries above it move up.
@@ -307,7 +306,7 @@ int AddLayerToPallet(CurProject* project, const VoPart* box) {
             }
             const int at = k + 1;
             project->SolutionLayouts[at] = fresh;
-            std::printf(" new layer=%d in pallet%u\n", at, q);
+            PrintFn(" new layer=%d in pallet%u\n", at, q);
             VoSolutionLayout& l = project->SolutionLayouts[at];
             l.No = at;
             l.LayoutCount = 1;
@@ -328,8 +327,8 @@ int CheckLayerStability(CurProject* project) {
         walked++;
         auto print = [&](int l) {
             const VoSolutionLayout& x = project->SolutionLayouts[l];
-            std::printf("P%u L%d %dx BoundRect inner %g x %g outer %g x %g \n", q, l, x.LayoutCount, x.InnerXL,
-                        x.InnerYL, x.OuterXL, x.OuterYL);
+            PrintFn("P%u L%d %dx BoundRect inner %g x %g outer %g x %g \n", q, l, x.LayoutCount, x.InnerXL, x.InnerYL,
+                    x.OuterXL, x.OuterYL);
         };
         int d = pallet.LayoutNo;
         print(d);
@@ -339,7 +338,7 @@ int CheckLayerStability(CurProject* project) {
             const VoSolutionLayout& lowerLayer = project->SolutionLayouts[d];
             const VoSolutionLayout& upperLayer = project->SolutionLayouts[d + 1];
             if (!StandsOn(Outer(upperLayer), Inner(lowerLayer))) {
-                std::printf("=> stab error L%d \n", d);
+                PrintFn("=> stab error L%d \n", d);
                 int before = project->SolutionPallets[q].LayoutCount;
                 if (FindHomogenLayer(project, static_cast<int>(q), d, Outer(upperLayer)) == 0 &&
                     project->SolutionLayouts[d + 1].HomogenLayer == 2)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
+#include "platform/Output.h"
 
 namespace {
 
@@ -114,14 +115,14 @@ double PalletLoadHeight(const CurProject* project, int pallet) {
 
 int AddLayer(CurProject* project, int pallet) {
     if (!ValidPallet(project, pallet)) {
-        std::printf("invalid pallet [%d] \n", pallet);
+        PrintFn("invalid pallet [%d] \n", pallet);
         return -1;
     }
     // Two free entries at least: the one inserted and the growth rule's spare.
     if (project->SolutionLayouts == nullptr || project->SolutionLayoutCount + 2 > project->SolutionLayoutSize)
         project->SolutionLayouts =
             static_cast<VoSolutionLayout*>(VoGrowArray(project->SolutionLayouts, project->SolutionLayoutCount + 1,
-                                                       &project->SolutionLayoutSize, sizeof(VoSolutionLayout), 11));
+                                                       &project->SolutionLayoutSize, sizeof(VoSolutionLayout), 1, 11));
     VoSolutionPallet& p = project->SolutionPallets[pallet];
     unsigned at = static_cast<unsigned>(std::max(0, p.LayoutNo + p.LayoutCount));
     if (at > project->SolutionLayoutCount) at = project->SolutionLayoutCount;
@@ -137,19 +138,19 @@ int AddLayer(CurProject* project, int pallet) {
         if (project->SolutionParts[s].LayoutNo >= static_cast<int>(at)) project->SolutionParts[s].LayoutNo++;
     project->SolutionLayoutCount++;
     p.LayoutCount++;
-    std::printf("added layer[%u] \n", at);
+    PrintFn("added layer[%u] \n", at);
     return static_cast<int>(at);
 }
 
 int DeleteLayer(CurProject* project, int pallet, int layer) {
     if (!ValidPallet(project, pallet)) {
-        std::printf("invalid pallet [%d] \n", pallet);
+        PrintFn("invalid pallet [%d] \n", pallet);
         return -1;
     }
     VoSolutionPallet& p = project->SolutionPallets[pallet];
     int end = p.LayoutNo + p.LayoutCount;
     if (layer < p.LayoutNo || layer >= end || static_cast<unsigned>(end) > project->SolutionLayoutCount) {
-        std::printf("invalid layer [%d] \n", layer);
+        PrintFn("invalid layer [%d] \n", layer);
         return -2;
     }
     VoSolutionLayout* layouts = project->SolutionLayouts;
@@ -157,7 +158,7 @@ int DeleteLayer(CurProject* project, int pallet, int layer) {
                  static_cast<size_t>(end - layer - 1) * sizeof(VoSolutionLayout));
     std::memset(static_cast<void*>(layouts + end - 1), 0, sizeof(VoSolutionLayout));
     p.LayoutCount--;
-    std::printf("deleted layer [%d] \n", layer);
+    PrintFn("deleted layer [%d] \n", layer);
     return 0;
 }
 

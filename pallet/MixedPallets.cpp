@@ -143,7 +143,7 @@ int HomogenGroupLayers(CurProject* project, CurProject* layer, unsigned type) {
         PrintFn("Layout filtered: %.2f \n", usage);
         return 0;
     }
-    std::printf("Diff=%d Layout count=%u size=%u \n", rest, layer->SolutionLayoutCount, layer->SolutionLayoutSize);
+    PrintFn("Diff=%d Layout count=%u size=%u \n", rest, layer->SolutionLayoutCount, layer->SolutionLayoutSize);
     layer->Parts[0].Count = layer->Parts[0].RemainingCount = rest;
     WriteRestLayer(layer);
     return 0;
@@ -306,16 +306,16 @@ void WritePallets(CurProject* project, const Stacking& s, double* palletTotal) {
                 continue;
             int l = s.layoutOf[sp.PartIndex];
             pieces.push_back({l, sp.XL, project->SolutionLayouts[l].Usage});
-            std::printf("[%zu] L=%g usage=%.2f %% \n", pieces.size() - 1, sp.XL, pieces.back().usage);
+            PrintFn("[%zu] L=%g usage=%.2f %% \n", pieces.size() - 1, sp.XL, pieces.back().usage);
         }
         if (pieces.empty()) continue;
         std::stable_sort(pieces.begin(), pieces.end(),
                          [](const Piece& a, const Piece& b) { return a.usage > b.usage; });
-        std::printf("Sorted:\n");
+        PrintFn("Sorted:\n");
         for (size_t k = 0; k < pieces.size(); k++)
-            std::printf("[%zu] L=%g Org LayoutIndex=%d usage=%.2f %% \n", k, pieces[k].height, pieces[k].layout,
-                        pieces[k].usage);
-        std::printf("------------ \n");
+            PrintFn("[%zu] L=%g Org LayoutIndex=%d usage=%.2f %% \n", k, pieces[k].height, pieces[k].layout,
+                    pieces[k].usage);
+        PrintFn("------------ \n");
         VoSolutionPallet p{};
         p.No = static_cast<int>(project->SolutionPalletCount);
         p.LayoutNo = static_cast<int>(project->SolutionLayoutCount);
@@ -347,12 +347,14 @@ void WritePallets(CurProject* project, const Stacking& s, double* palletTotal) {
     }
 }
 
+// Puts the entries into a solution array of the project (which keeps its
+// growth rule); the entries are copies, so the old block is reused.
 template <typename T>
-T* MallocArray(const std::vector<T>& items, unsigned* capacity) {
-    *capacity = static_cast<unsigned>(items.size()) + 20;
-    T* a = VoCallocArray<T>(*capacity);
-    if (!items.empty()) std::memcpy(static_cast<void*>(a), items.data(), items.size() * sizeof(T));
-    return a;
+void StoreEntries(T*& array, unsigned& count, unsigned& capacity, const std::vector<T>& items) {
+    count = 0;
+    VO_DYNAMIC_ARRAY_CHECK_SIZE(array, count, capacity, T, items.size());
+    if (!items.empty()) std::memcpy(static_cast<void*>(array), items.data(), items.size() * sizeof(T));
+    count = static_cast<unsigned>(items.size());
 }
 
 // After stacking and repair every pallet's layers form one run of their
@@ -390,15 +392,9 @@ void CompactPalletTable(CurProject* project) {
         p.No = static_cast<int>(pallets.size());
         pallets.push_back(p);
     }
-    std::free(project->SolutionLayouts);
-    std::free(project->SolutionParts);
-    std::free(project->SolutionPallets);
-    project->SolutionLayouts = MallocArray(layouts, &project->SolutionLayoutSize);
-    project->SolutionLayoutCount = static_cast<unsigned>(layouts.size());
-    project->SolutionParts = MallocArray(parts, &project->SolutionPartSize);
-    project->SolutionPartCount = static_cast<unsigned>(parts.size());
-    project->SolutionPallets = MallocArray(pallets, &project->SolutionPalletSize);
-    project->SolutionPalletCount = static_cast<unsigned>(pallets.size());
+    StoreEntries(project->SolutionLayouts, project->SolutionLayoutCount, project->SolutionLayoutSize, layouts);
+    StoreEntries(project->SolutionParts, project->SolutionPartCount, project->SolutionPartSize, parts);
+    StoreEntries(project->SolutionPallets, project->SolutionPalletCount, project->SolutionPalletSize, pallets);
 }
 
 // The totals of a mixed solution from its pallets as they stand: pallets
@@ -617,13 +613,10 @@ int OptimizeBestPallet(CurProject* project) {
         return 1;
     }
     if (project->BasePartCount == 1) return Opt2DMixed(project);
-    auto* best = static_cast<CurProject*>(std::calloc(1, sizeof(CurProject)));
-    auto* image = static_cast<CurProject*>(std::calloc(1, sizeof(CurProject)));
-    if (best == nullptr || image == nullptr) {
-        std::free(best);
-        std::free(image);
-        return 1;
-    }
+    // The best image and the one being run; each frees its arrays at the end.
+    WorkProject bestImage, runImage;
+    CurProject* best = &bestImage.p;
+    CurProject* image = &runImage.p;
     int bestType = -1;
     for (unsigned i = 0; i < project->BasePartCount; i++) {
         const VoPart& b = project->BaseParts[i];
@@ -659,10 +652,6 @@ int OptimizeBestPallet(CurProject* project) {
         for (unsigned q = 0; q < project->SolutionPalletCount; q++) project->SolutionPallets[q].BasePartNo = bestType;
         result = 0;
     }
-    FreeProject(best);
-    FreeProject(image);
-    std::free(best);
-    std::free(image);
     return result;
 }
 
@@ -686,8 +675,8 @@ constexpr double VO_STABLE_MAX_COUNTS = 1e7;
 }  // namespace
 
 void PrintSearchNode(const VoSearchNode& n) {
-    std::printf("[%d] stack=%d depth=%d HI=%d MI=%d next=%d prev=%d count=%d lastc=%d \n", n.index, n.stack, n.depth,
-                n.hi, n.mi, n.next, n.prev, n.count, n.lastc);
+    PrintFn("[%d] stack=%d depth=%d HI=%d MI=%d next=%d prev=%d count=%d lastc=%d \n", n.index, n.stack, n.depth, n.hi,
+            n.mi, n.next, n.prev, n.count, n.lastc);
 }
 
 void PrintSearchNodes(const VoSearchNode* nodes, int count) {
@@ -695,9 +684,9 @@ void PrintSearchNodes(const VoSearchNode* nodes, int count) {
 }
 
 void PrintCountVector(const int* vector, int count) {
-    std::printf("Stack @%p: ", static_cast<const void*>(vector));
-    for (int i = 0; vector != nullptr && i < count; i++) std::printf("%d ", vector[i]);
-    std::printf("\n");
+    PrintFn("Stack @%p: ", static_cast<const void*>(vector));
+    for (int i = 0; vector != nullptr && i < count; i++) PrintFn("%d ", vector[i]);
+    PrintFn("\n");
 }
 
 int Opt2DMixedStable(CurProject* project) {
@@ -777,20 +766,19 @@ int Opt2DMixedStable(CurProject* project) {
                 second = static_cast<int>(t);
             }
         }
-        if (node.tried == 0) std::printf("new LPA index %d %d PartsLeft=%ld \n", first, second, left);
+        if (node.tried == 0) PrintFn("new LPA index %d %d PartsLeft=%ld \n", first, second, left);
         if (left == 0) {
-            std::printf("no parts left ! \n");
+            PrintFn("no parts left ! \n");
             node.next = -2;
             int total = node.count + node.lastc;
             if (bestCount < 0 || total < bestCount) {
                 bestCount = total;
-                std::printf("new best pallet count=%d node=%d \n", total, node.index);
-                std::printf("Sol:");
-                for (int k = cur; k > 0; k = nodes[k].prev) std::printf(" %dx HI%d ", nodes[k].count, nodes[k].hi);
-                std::printf("\n");
+                PrintFn("new best pallet count=%d node=%d \n", total, node.index);
+                PrintFn("Sol:");
+                for (int k = cur; k > 0; k = nodes[k].prev) PrintFn(" %dx HI%d ", nodes[k].count, nodes[k].hi);
+                PrintFn("\n");
             }
-            std::printf(" backtrack: Node=%d depth=%d stack=%d prev=%d \n", node.index, node.depth, node.stack,
-                        node.prev);
+            PrintFn(" backtrack: Node=%d depth=%d stack=%d prev=%d \n", node.index, node.depth, node.stack, node.prev);
             cur = node.prev;
             printTable();
             continue;
@@ -799,8 +787,8 @@ int Opt2DMixedStable(CurProject* project) {
         if (choice < 0) {
             // Both children tried: back to the parent.
             if (node.prev >= 0)
-                std::printf(" backtrack: Node=%d depth=%d stack=%d prev=%d \n", node.index, node.depth, node.stack,
-                            node.prev);
+                PrintFn(" backtrack: Node=%d depth=%d stack=%d prev=%d \n", node.index, node.depth, node.stack,
+                        node.prev);
             cur = node.prev;
             printTable();
             continue;
@@ -827,11 +815,11 @@ int Opt2DMixedStable(CurProject* project) {
             HomogenBlock(pallet.XL, pallet.YL, project->Parts[choice], boxes, &child.outerXL, &child.outerYL,
                          &child.innerXL, &child.innerYL);
         if (node.hi >= 0 && !StandsOn({child.outerXL, child.outerYL}, {node.innerXL, node.innerYL})) {
-            std::printf("layer is not stable !\n Node=%d HIndex=%d on top of Node=%d HIndex=%d \n", child.index,
-                        child.hi, node.index, node.hi);
-            std::printf("cur OuterBoundRect %g x %g prev %g x %g \n", child.outerXL, child.outerYL, node.innerXL,
-                        node.innerYL);
-            std::printf("backtrack to %d depth=%d\n", node.index, node.depth);
+            PrintFn("layer is not stable !\n Node=%d HIndex=%d on top of Node=%d HIndex=%d \n", child.index, child.hi,
+                    node.index, node.hi);
+            PrintFn("cur OuterBoundRect %g x %g prev %g x %g \n", child.outerXL, child.outerYL, node.innerXL,
+                    node.innerYL);
+            PrintFn("backtrack to %d depth=%d\n", node.index, node.depth);
             continue;
         }
         node.next = child.index;
@@ -843,10 +831,10 @@ int Opt2DMixedStable(CurProject* project) {
         printTable();
     }
     if (stopped)
-        std::printf("2DMixedOptStable: search stopped after %zu nodes\n", nodes.size());
+        PrintFn("2DMixedOptStable: search stopped after %zu nodes\n", nodes.size());
     else
-        std::printf("backtrack exit\n");
-    if (bestCount < 0) std::printf("no solution found, layers are not stable \n");
+        PrintFn("backtrack exit\n");
+    if (bestCount < 0) PrintFn("no solution found, layers are not stable \n");
     MixedPalletTotals(project, 0);
     return 1;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/Output.h"
 #include "platform/OutputFile.h"
 #include "project/NumberFormat.h"
 #include "project/RunState.h"
@@ -204,18 +205,18 @@ void WritePartTable(FILE* f, CurProject* project) {
             order = order || IsSet(p.Auftrag);
         }
         if (edges) {
-            std::puts("EdgesUsed");
+            PrintFn("EdgesUsed\n");
             Header(f,
                    {"Kante_V", "Kante_V_Dicke", "Kante_H", "Kante_H_Dicke", "Kante_L", "Kante_L_Dicke", "Kante_R",
                     "Kante_R_Dicke"},
                    &first);
         }
         if (coverings) {
-            std::puts("CoveringsUsed");
+            PrintFn("CoveringsUsed\n");
             Header(f, {"Belag_I", "Belag_A"}, &first);
         }
         if (order) {
-            std::puts("CustomerUsed");
+            PrintFn("CustomerUsed\n");
             Header(f, {"Auftrag"}, &first);
         }
     }

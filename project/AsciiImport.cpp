@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Output.h"
 #include "platform/Platform.h"
 #include "project/Encoding.h"
 #include "project/NumberFormat.h"
@@ -377,7 +378,7 @@ class AsciiReader {
         macRoman_ = macRoman;
         if (partsOnly_) {
             section_ = kParts;
-            if (UseVerbose) std::puts("Import PartsOnly");
+            if (UseVerbose) PrintFn("Import PartsOnly\n");
         }
         std::string cell;
         int column = 0;
@@ -495,7 +496,7 @@ class AsciiReader {
         columnOf_[target] = column;
         columnWord_[target] = cell;
         lineAssignedColumns_ = true;
-        if (UseVerbose) std::printf("set col '%s' [%d]\n", cell, column);
+        if (UseVerbose) PrintFn("set col '%s' [%d]\n", cell, column);
         if (IsDiscColumn(k->column)) {
             discColumn_ = true;
             if (!partsOnly_) project_->OptType = VO_OPT_CIRCLE;
@@ -969,30 +970,6 @@ class AsciiReader {
     int paper_ = -1;
 };
 
-// False with the system's reason in *why when the file cannot be read.
-bool ReadWholeFile(const char* path, std::string* text, std::string* why) {
-    // Only regular files: opening a directory "succeeds" here, and opening a
-    // named pipe would wait for a writer, stopping the server loop for good.
-    if (!PlatformIsRegularFile(path)) {
-        *why = !PlatformFileExists(path)   ? std::strerror(ENOENT)
-               : PlatformIsDirectory(path) ? std::strerror(EISDIR)
-                                           : "not a regular file";
-        return false;
-    }
-    FILE* f = std::fopen(path, "r");
-    if (!f) {
-        *why = std::strerror(errno);
-        return false;
-    }
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text->append(buffer, n);
-    const bool ok = !std::ferror(f);
-    if (!ok) *why = std::strerror(errno);
-    std::fclose(f);
-    return ok;
-}
-
 long CountMacRomanBytes(const std::string& text) {
     long count = 0;
     for (const char c : text) {
@@ -1025,7 +1002,7 @@ int ImportAsciiText(CurProject* project, const char* path, std::string text, boo
     // files are looked at for MacRoman bytes.
     bool macRoman = false;
     if (!ConvertUtf8ToLatin1IfNeeded(text) && CountMacRomanBytes(text) > 1) {
-        std::puts("MacRoman detected !");
+        PrintFn("MacRoman detected !\n");
         macRoman = true;
     }
     VO_COPY(project->FileName, path);
@@ -1153,8 +1130,7 @@ bool AutoAddBaseParts(CurProject* project, bool fromParts, bool fromBaseParts) {
             part.AppliedMarginXL = part.AppliedMarginYL = 0;
             part.Kind = VO_KIND_PART;
             part.No = NextNumber(project->Parts, project->PartCount);
-            VO_DYNAMIC_ARRAY_CHECK_SIZE(project->Parts, project->PartCount, project->PartSize, VoPart,
-                                        project->PartCount + 1);
+            VO_DYNAMIC_ARRAY_CHECK_SIZE(project->Parts, project->PartCount, project->PartSize, VoPart, 1);
             part.SortIndex = static_cast<int>(project->PartCount) - 1;
             project->Parts[project->PartCount++] = part;
             added = true;

@@ -4,12 +4,17 @@
 #include <cstdio>
 
 #include "platform/Memory.h"
-void* VoGrowArray(void* array, unsigned count, unsigned* capacity, size_t elemSize, unsigned step) {
-    if (array != nullptr && *capacity != 0 && count + 1 < *capacity) return array;
-    // At least step more than the count, and at least half again the old
-    // capacity: appending n entries one by one copies O(n) entries in all.
+void* VoGrowArray(void* array, unsigned count, unsigned* capacity, size_t elemSize, unsigned needed,
+                  unsigned step) {
+    if (needed == 0) needed = 1;
+    const unsigned long long end = static_cast<unsigned long long>(count) + needed;
+    if (array != nullptr && *capacity != 0 && end < *capacity) return array;
+    // At least step more than the count, one spare entry after the needed
+    // ones, and at least half again the old capacity: appending n entries
+    // one by one copies O(n) entries in all.
     unsigned oldCapacity = array != nullptr ? *capacity : 0;
     unsigned long long wanted = static_cast<unsigned long long>(count) + step;
+    if (end + 1 > wanted) wanted = end + 1;
     unsigned long long geometric = oldCapacity + oldCapacity / 2ULL;
     if (geometric > wanted) wanted = geometric;
     if (wanted > UINT_MAX / 2) VoOutOfMemory();

@@ -309,21 +309,26 @@ struct CurProject {
     unsigned OrigPartSize;
 };
 
-// Grows a project array when it is missing, empty or one short of full: to
-// count + step entries (20 unless given), or half again the old capacity
-// when that is more, the new entries zeroed. Out of memory ends the process.
-void* VoGrowArray(void* array, unsigned count, unsigned* capacity, size_t elemSize, unsigned step = 20);
+// Makes room for `needed` more entries after count (1 for one append):
+// grows a project array when it is missing, empty or when count + needed
+// reaches the capacity (for one entry: the count has reached capacity - 1),
+// to count + step entries (20 unless given), at least count + needed + 1,
+// or half again the old capacity when that is more, the new entries zeroed.
+// Out of memory ends the process.
+void* VoGrowArray(void* array, unsigned count, unsigned* capacity, size_t elemSize, unsigned needed = 1,
+                  unsigned step = 20);
 
-#define VO_DYNAMIC_ARRAY_CHECK_SIZE(array, count, capacity, type, needed)                       \
-    do {                                                                                        \
-        (void)(needed);                                                                         \
-        (array) = static_cast<type*>(VoGrowArray((array), (count), &(capacity), sizeof(type))); \
+#define VO_DYNAMIC_ARRAY_CHECK_SIZE(array, count, capacity, type, needed)                              \
+    do {                                                                                               \
+        (array) = static_cast<type*>(                                                                  \
+            VoGrowArray((array), (count), &(capacity), sizeof(type), static_cast<unsigned>(needed))); \
     } while (0)
 
-// Same rule with another growth step (circle cutting and pattern code use 50).
-#define VO_DYNAMIC_ARRAY_CHECK_SIZE_STEP(array, count, capacity, type, step)                            \
-    do {                                                                                                \
-        (array) = static_cast<type*>(VoGrowArray((array), (count), &(capacity), sizeof(type), (step))); \
+// Same rule for one more entry with another growth step (circle cutting and
+// pattern code use 50).
+#define VO_DYNAMIC_ARRAY_CHECK_SIZE_STEP(array, count, capacity, type, step)                               \
+    do {                                                                                                   \
+        (array) = static_cast<type*>(VoGrowArray((array), (count), &(capacity), sizeof(type), 1, (step))); \
     } while (0)
 
 // Clears a record to zero bytes (a valid empty project).

@@ -311,6 +311,9 @@ VoText VoTextTable[VoTxtCount] = {
     {"Datentransfer Box", "Upload to box", nullptr, nullptr},
     {"Die Lage steht nicht vollst&auml;ndig auf der Lage darunter", "The layer does not stand fully on the layer below",
      nullptr, nullptr},
+    {"Teile: als Bl&ouml;cke gezeichnet, ohne Beschriftung", "parts: drawn as blocks, without labels", nullptr,
+     nullptr},
+    {"Kisten: die Lagen als Bl&ouml;cke gezeichnet", "boxes: the layers drawn as blocks", nullptr, nullptr},
 };
 
 VoText VoMessageTable[VoMsgCount] = {

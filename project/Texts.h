@@ -326,6 +326,11 @@ enum VoTextId : int {
     VoTxtUploadToBox,          // "Datentransfer Box" / "Upload to box"
     VoTxtLayerNotStable,  // "Die Lage steht nicht vollst&auml;ndig auf der Lage darunter" / "The layer does not stand
                           // fully on the layer below"
+    // Captions of drawings made as blocks, after the number of parts or boxes.
+    VoTxtPartsDrawnAsBlocksWithoutLabels,  // "Teile: als Bl&ouml;cke gezeichnet, ohne Beschriftung" / "parts: drawn
+                                           // as blocks, without labels"
+    VoTxtBoxesTheLayersDrawnAsBlocks,      // "Kisten: die Lagen als Bl&ouml;cke gezeichnet" / "boxes: the layers
+                                           // drawn as blocks"
     VoTxtCount
 };
 

@@ -1,5 +1,6 @@
 #include "project/Utils.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/Memory.h"
+#include "platform/Output.h"
 #include "platform/Platform.h"
 #include "project/RunState.h"
 #include "project/StringUtil.h"
@@ -170,7 +172,7 @@ int PrintColored(int attributes, const char* format, ...) {
     PlatformSetConsoleColor(attributes);
     va_list args;
     va_start(args, format);
-    int n = std::vprintf(format, args);
+    int n = VoPrintV(format, args);
     va_end(args);
     PlatformResetConsoleColor();
     return n;
@@ -225,7 +227,7 @@ int ReadConfig(VoOptConfig* config, const char* path) {
                     char* copy = VoStrdup(value);
                     std::free(item->Value);
                     item->Value = copy;
-                    std::printf("adding %s=%s \n", key, value);
+                    PrintFn("adding %s=%s \n", key, value);
                 }
             }
             keyLen = valueLen = 0;
@@ -283,4 +285,27 @@ bool ShiftParts(VoSolutionPart* parts, int n, double dx, double dy) {
 bool AreaAtLeast(const VoPart* part, double area) {
     if (part == nullptr) return false;
     return (part->XL + part->MarginXL) * part->Count * (part->YL + part->MarginYL) >= area;
+}
+
+bool ReadWholeFile(const char* path, std::string* text, std::string* why) {
+    // Only regular files: opening a directory "succeeds" here, and opening a
+    // named pipe would wait for a writer, stopping the server loop for good.
+    if (!PlatformIsRegularFile(path)) {
+        *why = !PlatformFileExists(path)   ? std::strerror(ENOENT)
+               : PlatformIsDirectory(path) ? std::strerror(EISDIR)
+                                           : "not a regular file";
+        return false;
+    }
+    FILE* f = std::fopen(path, "rb");
+    if (!f) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text->append(buffer, n);
+    const bool ok = !std::ferror(f);
+    if (!ok) *why = std::strerror(errno);
+    std::fclose(f);
+    return ok;
 }

@@ -5,11 +5,17 @@
 
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "project/Project.h"
 
 // True when the path exists.
 bool FileExists(const char* path);
+// Appends the whole file (bytes as they are) to text; false with the
+// system's reason in why when it is no regular file or cannot be read.
+// Only regular files are opened: a directory "opens" and a named pipe
+// would wait for a writer.
+bool ReadWholeFile(const char* path, std::string* text, std::string* why);
 // Creates one directory level when it does not exist; true when it exists afterwards.
 bool MakeDirIfMissing(const char* path);
 

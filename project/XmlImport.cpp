@@ -199,26 +199,6 @@ const TiXmlElement* FirstListItem(const TiXmlNode* parent, const char* list, con
     return container != nullptr ? container->FirstChildElement(item) : nullptr;
 }
 
-// The whole file as bytes; false with the system's reason when it cannot be read.
-bool ReadWholeFile(const char* fileName, std::string* data, std::string* why) {
-    if (!PlatformIsRegularFile(fileName)) {
-        *why = !PlatformFileExists(fileName)   ? std::strerror(ENOENT)
-               : PlatformIsDirectory(fileName) ? std::strerror(EISDIR)
-                                               : "not a regular file";
-        return false;
-    }
-    FILE* f = std::fopen(fileName, "rb");
-    if (f == nullptr) {
-        *why = std::strerror(errno);
-        return false;
-    }
-    char chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) data->append(chunk, n);
-    std::fclose(f);
-    return true;
-}
-
 // Limits checked on the text before the parser sees it. The parser descends
 // recursively, so a file nested deeper than any project needs could exhaust
 // the stack; it also looks attributes up by walking a list, so thousands of

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/Output.h"
 #include "platform/OutputFile.h"
 #include "platform/Platform.h"
 #include "project/RunState.h"
@@ -226,7 +227,7 @@ int PrintLabelPage(VoPDFCanvas* canvas, HPDF_Doc doc, const VoLabelSettings* s, 
     if (p == nullptr) return 0;
     long lines = std::lround(s->LabelWidth * kLineRatio);
     if (lines < 2) {
-        std::printf("Maxlines <= 1\n");
+        PrintFn("Maxlines <= 1\n");
         return 0;
     }
     double pageL = s->LabelPageLength * k, pageW = s->LabelPageWidth * k;

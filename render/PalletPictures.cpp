@@ -7,6 +7,7 @@
 
 #include "platform/Output.h"
 #include "project/RunState.h"
+#include "project/Texts.h"
 #include "render/DrawLimits.h"
 
 namespace {
@@ -204,10 +205,7 @@ bool BoundingBlock(const VoSolutionPart* boxes, long count, Box* out) {
 // which the load leaves free (its top face rises to the right).
 void BlockCaption(VoCanvas* canvas, long boxes) {
     char text[128];
-    std::snprintf(text, sizeof text,
-                  Language == 1 ? "%ld Kisten: die Lagen als Bl\xf6" "cke gezeichnet"
-                                : "%ld boxes: the layers drawn as blocks",
-                  boxes);
+    std::snprintf(text, sizeof text, "%ld %s", boxes, LocalPlainText(VoTxtBoxesTheLayersDrawnAsBlocks));
     double tw = 0, th = 0;
     canvas->GetTextSize(text, &tw, &th, -1, &canvas->Font);
     canvas->DrawText(canvas->OriginX + 2, canvas->CursorY + canvas->DrawHeight - th - 2, text,
@@ -239,7 +237,8 @@ void PrintPallet3D(VoCanvas* canvas, const VoSolutionPart* boxes, int count) {
         for (size_t i = 0; i < byHeight.size();) {
             size_t k = i;
             level.clear();
-            while (k < byHeight.size() && boxes[byHeight[k]].Z == boxes[byHeight[i]].Z) level.push_back(boxes[byHeight[k++]]);
+            while (k < byHeight.size() && boxes[byHeight[k]].Z == boxes[byHeight[i]].Z)
+                level.push_back(boxes[byHeight[k++]]);
             Box b;
             if (BoundingBlock(level.data(), static_cast<long>(level.size()), &b))
                 canvas->DrawBox3D(canvas->Scale, b.X, b.Y, b.Z, b.XL, b.YL, b.ZL, nullptr);

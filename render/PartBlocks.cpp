@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "project/RunState.h"
+#include "project/Texts.h"
 #include "render/DrawLimits.h"
 
 namespace {
@@ -115,10 +116,9 @@ int DrawLayoutAsBlocks(VoCanvas* c, VoSolutionLayout* layout, VoSolutionLayout* 
         DrawBlocks(c, layerBelow, VO_COLOR_LAYER_BELOW, baseWidth);
     DrawBlocks(c, layout, VO_COLOR_PART, baseWidth);
     if (c->DrawWidth > 0) {
-        const char* caption =
-            Language == 1 ? "%d Teile: als Bl\xf6" "cke gezeichnet, ohne Beschriftung" : "%d parts: drawn as blocks, without labels";
         char text[96];
-        std::snprintf(text, sizeof text, caption, layout->PartCount);
+        std::snprintf(text, sizeof text, "%d %s", layout->PartCount,
+                      LocalPlainText(VoTxtPartsDrawnAsBlocksWithoutLabels));
         double tw = 0, th = 0;
         c->GetTextSize(text, &tw, &th, -1, &c->Font);
         const double x = savedX + 2, y = savedY + c->DrawHeight - th - 2;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/Memory.h"
 #include "render/VoPDFCanvas.h"
 
 VoTable::VoTable(VoCanvas* canvas)
@@ -44,8 +45,7 @@ int AddCell(VoTable* table, const char* text, bool isText) {
     }
     if (table->CurrentRow >= VO_TABLE_ROWS) return 0;
     char*& cell = table->Cells[table->CurrentRow][table->ColumnCount];
-    char* copy = strdup(text);
-    if (copy == nullptr) return 0;
+    char* copy = VoStrdup(text);
     std::free(cell);
     cell = copy;
     if (table->Canvas != nullptr) {

@@ -11,6 +11,7 @@
 #include "app/RunProject.h"
 #include "pallet/PalletLoading.h"
 #include "platform/Memory.h"
+#include "platform/Output.h"
 #include "platform/Platform.h"
 #include "project/RunState.h"
 #include "project/TestDirs.h"
@@ -154,8 +155,7 @@ void StackSideViews(CurProject* p) {
     SettleLoad(p->SolutionParts, p->SolutionPartCount, p->BaseParts[0].ZL);
     for (unsigned i = 0; i < p->SolutionPartCount; i++) {
         const VoSolutionPart& e = p->SolutionParts[i];
-        std::printf("[%d]: x= %g y= %g z=%g XL=%g  YL=%g ZL=%g\n", static_cast<int>(i), e.X, e.Y, e.Z, e.XL, e.YL,
-                    e.ZL);
+        PrintFn("[%d]: x= %g y= %g z=%g XL=%g  YL=%g ZL=%g\n", static_cast<int>(i), e.X, e.Y, e.Z, e.XL, e.YL, e.ZL);
     }
     p->SolutionLayoutCount = 1;
     p->SolutionLayouts[0].LayoutCount = 1;

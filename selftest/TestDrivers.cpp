@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "app/RunProject.h"
+#include "platform/Output.h"
 #include "platform/Platform.h"
 #include "project/RunState.h"
 #include "project/TestDirs.h"
@@ -113,12 +114,12 @@ bool CutTests(bool only1D) {
     std::fputs("<h2>Results</h2>", report);
     std::fputs("<p>", report);
     if (failed > 0) {
-        std::printf("\n %d tests failed ", failed);
+        PrintFn("\n %d tests failed ", failed);
         PrintColored(4, "... [Error]\n");
         std::fprintf(report, "<font color='red'> %d of %d failed </font>", failed, total);
     }
     if (passed > 0) {
-        std::printf("\n %d [%d] tests passed \n", passed, total);
+        PrintFn("\n %d [%d] tests passed \n", passed, total);
         PrintColored(2, "... [OK]\n");
         std::fprintf(report, "<br> <font color='green' >%d of %d passed </font>", passed, total);
     }

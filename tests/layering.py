@@ -9,6 +9,14 @@ whose first path step (after any ./ and ../) is a folder of the map is an
 arrow between folders; a source file in a folder the map does not name is
 an offence too.
 
+Beside the includes it holds the one output path: in every folder but
+platform/, tests/ and bench/, console output goes through PrintFn, so no
+code there calls printf(, vprintf(, puts( (with or without std::) or writes
+to std::cout. Formatting into a buffer or a file (snprintf, vsnprintf,
+fprintf, fputs) is no console output, and handing std::printf itself over
+as the PrintFn (main/main.cpp) is no call; comments and string literals are
+not looked at.
+
 Usage: layering.py [ROOT]   (ROOT defaults to the tree this file is in; the
 map is ROOT/README.md). Prints every offending include as FILE:LINE: text
 and exits 1 when there is one, or when the map cannot be read.
@@ -22,6 +30,12 @@ SKIPPED_DIRS = {".git"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 ROW = re.compile(r"^\|\s*`([A-Za-z0-9_.-]+)/`\s*\|[^|]*\|([^|]*)\|\s*$")
 FOLDER_NAME = re.compile(r"`([A-Za-z0-9_.-]+)/`")
+# A console write that bypasses PrintFn: a call of printf, vprintf or puts
+# (not a longer name such as snprintf or fputs, nor a member), or std::cout.
+CONSOLE_CALL = re.compile(r"(?<![A-Za-z0-9_.>])(?:std::|::)?(printf|vprintf|puts)\s*\(|\bstd::cout\b")
+STRING_OR_CHAR = re.compile(r'"(?:[^"\\]|\\.)*"|\'(?:[^\'\\]|\\.)*\'')
+# The folders whose code may write to the console itself.
+OWN_OUTPUT = {"platform", "tests", "bench"}
 
 # The system headers of POSIX (and of Linux beside it) that the C and C++
 # standards do not have.
@@ -99,9 +113,48 @@ def violations_of(relative, lines, layers):
     return found
 
 
-def check(root):
-    layers = read_map(os.path.join(root, "README.md"))
+def code_lines(lines):
+    """The lines with comments and string and character literals blanked."""
+    in_comment = False
+    for line in lines:
+        text = ""
+        rest = STRING_OR_CHAR.sub('""', line) if not in_comment else line
+        while rest:
+            if in_comment:
+                end = rest.find("*/")
+                if end < 0:
+                    rest = ""
+                    break
+                in_comment = False
+                rest = STRING_OR_CHAR.sub('""', rest[end + 2:])
+                continue
+            start_block, start_line = rest.find("/*"), rest.find("//")
+            if start_line >= 0 and (start_block < 0 or start_line < start_block):
+                text += rest[:start_line]
+                break
+            if start_block < 0:
+                text += rest
+                break
+            text += rest[:start_block]
+            rest = rest[start_block + 2:]
+            in_comment = True
+        yield text
+
+
+def output_violations_of(relative, lines):
+    if top_folder(relative) in OWN_OUTPUT:
+        return []
     found = []
+    for number, (line, code) in enumerate(zip(lines, code_lines(lines)), 1):
+        if CONSOLE_CALL.search(code):
+            found.append("%s:%d: %s (console output only through PrintFn)" % (relative, number, line.strip()))
+    return found
+
+
+def check(root):
+    """(offending includes, console writes that bypass PrintFn)."""
+    layers = read_map(os.path.join(root, "README.md"))
+    found, output = [], []
     for current, dirs, files in os.walk(root):
         dirs[:] = sorted(d for d in dirs if d not in SKIPPED_DIRS and not d.startswith("build"))
         for name in sorted(files):
@@ -110,23 +163,28 @@ def check(root):
             path = os.path.join(current, name)
             relative = os.path.relpath(path, root).replace(os.sep, "/")
             with open(path, encoding="latin-1") as f:
-                found += violations_of(relative, f.read().splitlines(), layers)
-    return found
+                lines = f.read().splitlines()
+            found += violations_of(relative, lines, layers)
+            output += output_violations_of(relative, lines)
+    return found, output
 
 
 def main(argv):
     root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     try:
-        found = check(root)
+        found, output = check(root)
     except MapError as e:
         print("layering: %s" % e)
         return 1
-    for v in found:
+    for v in found + output:
         print(v)
     if found:
         print("%d include(s) break the layering" % len(found))
+    if output:
+        print("%d console write(s) bypass PrintFn" % len(output))
+    if found or output:
         return 1
-    print("layering: every include follows the folder map")
+    print("layering: every include follows the folder map, all console output goes through PrintFn")
     return 0
 
 

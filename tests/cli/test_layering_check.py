@@ -1,5 +1,6 @@
 """The layering check itself: planted includes in a scratch tree that carries
-the real README.md are found, allowed ones are not."""
+the real README.md are found, allowed ones are not; so are console writes
+that bypass PrintFn."""
 import itertools
 import os
 import shutil
@@ -114,6 +115,37 @@ class LayeringCheck(unittest.TestCase):
         self.assertNotIn("build", result.stdout)
         self.assertNotIn("notes", result.stdout)
         self.assertIn("3 include(s) break the layering", result.stdout)
+
+    def test_console_writes_outside_platform_fail(self):
+        cases = [
+            # (file, line, refused)
+            ("pallet/A.cpp", '    printf("layer %d\\n", n);', True),
+            ("opt/A.cpp", '    std::printf("%g\\n", x);', True),
+            ("project/A.cpp", '    if (UseVerbose) std::puts("Import PartsOnly");', True),
+            ("selftest/A.cpp", "    std::vprintf(format, args);", True),
+            ("render/A.cpp", '    std::cout << "page" << std::endl;', True),
+            ("common/lib/x/A.cpp", '    ::printf ("%s", t);', True),
+            ("main/A.cpp", '    printf("usage\\n");', True),
+            ("app/A.cpp", '    PrintFn("print label for %d\\n", n);', False),
+            ("app/B.cpp", "    std::snprintf(text, sizeof text, \"%d\", n);", False),
+            ("opt/B.cpp", "    std::vsnprintf(text, sizeof text, format, args);", False),
+            ("project/B.cpp", '    std::fprintf(f, "%d\\n", n); std::fputs("x", f); std::vfprintf(f, format, a);', False),
+            ("main/main.cpp", "    return RunMain(argc, argv, std::printf, nullptr, &SelfTestSeries);", False),
+            ("opt/C.cpp", "    // printf(\"%d\", n) was the old trace", False),
+            ("opt/D.cpp", '    Log("printf(%d) is the C way", n);', False),
+            ("opt/E.cpp", "    /* puts(text);\n       std::cout << x; */ int y = 0;", False),
+            ("platform/A.cpp", '    std::printf("%s", text);', False),
+            ("tests/unit/A.cpp", '    std::printf("%s", text); std::cout << 1;', False),
+            ("bench/A.cpp", "    std::cout << 1;", False),
+        ]
+        for name, line, refused in cases:
+            with self.subTest(file=name, line=line):
+                result = self.run_check({name: "// file\n" + line + "\n"})
+                self.assertEqual(result.returncode, 1 if refused else 0, result.stdout)
+                if refused:
+                    self.assertIn(name + ":2: ", result.stdout)
+                    self.assertIn("1 console write(s) bypass PrintFn", result.stdout)
+                    self.assertNotIn("break the layering", result.stdout)
 
     def test_a_tree_without_its_folder_map_fails(self):
         result = self.run_check({"opt/A.cpp": '#include "project/Project.h"\n'}, readme=False)

@@ -2,11 +2,10 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "project/RunState.h"
+#include "FuzzInput.h"
 #include "platform/Platform.h"
 #include "project/AsciiImport.h"
-
-static int Quiet(const char*, ...) { return 0; }
+#include "project/RunState.h"
 
 // The reader's notices go to standard output; keep the fuzzer's log clean.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -15,7 +14,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    PrintFn = Quiet;
+    PrintFn = FuzzQuiet;
     char path[512];
     FILE* f = PlatformCreateTempFile("fuzzopt", path, sizeof path);
     if (!f) return 0;

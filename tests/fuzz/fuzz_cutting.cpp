@@ -10,14 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "FuzzInput.h"
 #include "SolutionChecker.h"
 #include "app/Globals.h"
 #include "app/RunProject.h"
 #include "project/Project.h"
 
 namespace {
-
-int Quiet(const char*, ...) { return 0; }
 
 // Reads the input a byte at a time; zeros once it is used up, so every
 // prefix of an input is an order too.
@@ -266,7 +265,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ResetGlobals();
-    PrintFn = Quiet;
+    PrintFn = FuzzQuiet;
     Bytes in(data, size);
     CurProject project;
     std::vector<Ordered> ordered;

@@ -5,6 +5,7 @@
 // an output of more than 64 MB, or a run that answers success without the
 // outputs it was asked for is a finding and aborts. Memory is held by the
 // fuzzer's own limit (-rss_limit_mb in scripts/test.sh).
+#include <sys/stat.h>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
@@ -12,9 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
+#include "FuzzInput.h"
 #include "app/Globals.h"
 #include "app/RunProject.h"
 #include "platform/Output.h"
@@ -22,19 +23,6 @@
 #include "project/Project.h"
 
 namespace {
-
-int Quiet(const char*, ...) { return 0; }
-
-struct Reader {
-    const uint8_t* data;
-    size_t size;
-    size_t pos = 0;
-    unsigned Next() { return pos < size ? data[pos++] : 0; }
-    template <size_t N>
-    double Pick(const double (&table)[N]) {
-        return table[Next() % N];
-    }
-};
 
 const double kSizes[] = {0.01, 1, 3, 50, 333.3, 800, 1200, 1e4, 1e5, 1e6, 0, -1, NAN, 0.5};
 const double kMargins[] = {0, 0, 0.5, 10, 1e5, -5};
@@ -61,12 +49,13 @@ long FileSize(const std::string& path) {
     return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
 }
 
-void BuildOrder(CurProject* p, Reader& in) {
-    static const int types[] = {VO_OPT_STRIPE,       VO_OPT_BUB,     VO_OPT_BEST,   VO_OPT_BAR,
-                                VO_OPT_CIRCLE,       VO_OPT_HOMOGEN_RECT, VO_OPT_3D_FAST, VO_OPT_2D_MIXED_DISABLE_HOMOGEN};
+void BuildOrder(CurProject* p, FuzzReader& in) {
+    static const int types[] = {VO_OPT_STRIPE, VO_OPT_BUB,          VO_OPT_BEST,    VO_OPT_BAR,
+                                VO_OPT_CIRCLE, VO_OPT_HOMOGEN_RECT, VO_OPT_3D_FAST, VO_OPT_2D_MIXED_DISABLE_HOMOGEN};
     ClearProject(p);
     const int type = types[in.Next() % 8];
-    const bool pallet = type == VO_OPT_HOMOGEN_RECT || type == VO_OPT_3D_FAST || type == VO_OPT_2D_MIXED_DISABLE_HOMOGEN;
+    const bool pallet =
+        type == VO_OPT_HOMOGEN_RECT || type == VO_OPT_3D_FAST || type == VO_OPT_2D_MIXED_DISABLE_HOMOGEN;
     p->OptMode = pallet ? VO_MODE_PALLET : VO_MODE_CUT;
     p->OptType = type;
     p->Settings.TimeLimit = 1;
@@ -107,12 +96,12 @@ void BuildOrder(CurProject* p, Reader& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 64) return 0;
-    PrintFn = Quiet;
+    PrintFn = FuzzQuiet;
     UseStartViewer = false;
     UseXml = UsePdf = UseHtml = UseHtmlPreview = true;
     XmlSummaryOnly = false;
     LabelIndex = -1;
-    Reader in{data, size};
+    FuzzReader in{data, size};
     CurProject p;
     BuildOrder(&p, in);
     const auto start = std::chrono::steady_clock::now();

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzInput.h"
 #include "PalletChecker.h"
 #include "app/Globals.h"
 #include "app/RunProject.h"
@@ -24,16 +25,6 @@
 #include "project/Project.h"
 
 namespace {
-
-int Quiet(const char*, ...) { return 0; }
-
-struct Reader {
-    const uint8_t* data;
-    size_t size;
-    size_t pos = 0;
-    unsigned Next() { return pos < size ? data[pos++] : 0; }
-    unsigned Pick(unsigned n) { return Next() % n; }
-};
 
 void Show(const CurProject& p, const std::string& what) {
     std::fprintf(stderr, "fuzz_pallets: OptType %d, %u pallet types, %u box types, Status %d: %s\n", p.OptType,
@@ -64,7 +55,7 @@ double Grid(unsigned code, double step, unsigned steps) { return step * (1 + cod
 // At least min, rounded up to the grid of 25.
 double AtLeast(double value, double min) { return value >= min ? value : std::ceil(min / 25) * 25; }
 
-void BuildProject(CurProject* p, Reader& in) {
+void BuildProject(CurProject* p, FuzzReader& in) {
     static const int types[] = {VO_OPT_HOMOGEN_RECT, VO_OPT_HOMOGEN_RECT_EXACT, VO_OPT_3D_FAST, VO_OPT_3D_EXACT,
                                 VO_OPT_2D_MIXED_DISABLE_HOMOGEN};
     ClearProject(p);
@@ -223,10 +214,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 64) return 0;
-    PrintFn = Quiet;
+    PrintFn = FuzzQuiet;
     UseXml = UsePdf = UseHtml = UseHtmlPreview = UseStartViewer = false;
     LabelIndex = -1;
-    Reader in{data, size};
+    FuzzReader in{data, size};
     CurProject p;
     BuildProject(&p, in);
     int answer = RunProject(&p);

@@ -7,11 +7,10 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "project/RunState.h"
+#include "FuzzInput.h"
 #include "platform/Platform.h"
+#include "project/RunState.h"
 #include "project/XmlImport.h"
-
-static int Quiet(const char*, ...) { return 0; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 4096) return 0;
@@ -20,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (f == nullptr) return 0;
     std::fwrite(data, 1, size, f);
     std::fclose(f);
-    PrintFn = Quiet;
+    PrintFn = FuzzQuiet;
     int language = Language;
     CurProject project;
     ClearProject(&project);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ReaderCheck.h"
+#include "RecordPrint.h"
 #include "ScratchDir.h"
 #include "SolutionChecker.h"
 #include "app/Globals.h"
@@ -117,7 +118,7 @@ struct Seen {
     std::string Violations;
 };
 Seen seen;
-std::string printed;
+std::string& printed = RecordedText();
 
 void Observe(const char*, const CurProject* project, bool, double seconds) {
     seen.Called = true;
@@ -130,20 +131,10 @@ void Observe(const char*, const CurProject* project, bool, double seconds) {
     seen.Violations = JoinViolations(CheckSolution(project));
 }
 
-int Record(const char* format, ...) {
-    char buf[1024];
-    va_list args;
-    va_start(args, format);
-    int n = std::vsnprintf(buf, sizeof(buf), format, args);
-    va_end(args);
-    printed += buf;
-    return n;
-}
-
 class CuttingCase : public ::testing::TestWithParam<CaseRun> {
   protected:
     void SetUp() override {
-        PrintFn = Record;
+        PrintFn = RecordPrint;
         printed.clear();
         seen = Seen{};
         CaseObserver = Observe;

@@ -1,43 +1,31 @@
 #include "ReaderCheck.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <filesystem>
 #include <vector>
 
+#include "RecordPrint.h"
 #include "platform/Output.h"
 #include "project/AsciiImport.h"
 #include "project/Project.h"
 #include "project/RunState.h"
 
-namespace {
-
-std::string printed;
-
-int Record(const char* format, ...) {
-    char buf[2048];
-    va_list args;
-    va_start(args, format);
-    int n = std::vsnprintf(buf, sizeof(buf), format, args);
-    va_end(args);
-    printed += buf;
-    return n;
-}
-
-}  // namespace
-
 std::string ReaderMessages(const std::string& path) {
     CurProject project;
     ClearProject(&project);
-    printed.clear();
+    // The caller may record its own messages the same way: they are kept
+    // aside while the reader prints.
+    std::string callers = std::move(RecordedText());
+    RecordedText().clear();
     const VoPrintFn old = PrintFn;
     const int language = Language;
-    PrintFn = Record;
+    PrintFn = RecordPrint;
     const int result = ImportAscii(&project, path.c_str(), true, false);
     PrintFn = old;
     Language = language;  // the file sets it; the caller's run keeps its own
     FreeProject(&project);
+    std::string printed = std::move(RecordedText());
+    RecordedText() = std::move(callers);
     if (result != 0) printed += "could not be read (" + std::to_string(result) + ")\n";
     return printed;
 }

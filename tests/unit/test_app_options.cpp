@@ -199,11 +199,11 @@ TEST_F(OptionPass, TestOptionsRunTheirEntryOfTheTable) {
     EXPECT_EQ(seriesRan, "");
 }
 
-TEST_F(OptionPass, LabelAndLoopsMessagesGoToStandardOutput) {
+TEST_F(OptionPass, LabelAndLoopsMessagesGoThroughPrintFn) {
     RunResult r = RunWith({"-label", "3", "-loops", "5"});
-    EXPECT_NE(r.stdoutText.find("print label from part #3\n"), std::string::npos);
-    EXPECT_NE(r.stdoutText.find("max loops=5\n"), std::string::npos);
-    EXPECT_EQ(r.printed.find("print label"), std::string::npos);
+    EXPECT_NE(r.printed.find("print label from part #3\n"), std::string::npos) << r.printed;
+    EXPECT_NE(r.printed.find("max loops=5\n"), std::string::npos) << r.printed;
+    EXPECT_EQ(r.stdoutText.find("print label"), std::string::npos) << r.stdoutText;
 }
 
 TEST_F(OptionPass, NoArgumentPrintsUsageAndAnswersOne) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/Memory.h"
 
@@ -36,6 +37,30 @@ TEST(MemoryDeathTest, OverflowingCountsEndTheRun) {
     EXPECT_EXIT(VoMallocArray<double>(SIZE_MAX / 4), ::testing::ExitedWithCode(1), "");
     EXPECT_EXIT(VoReallocArray<int>(nullptr, SIZE_MAX / 2), ::testing::ExitedWithCode(1), "");
     EXPECT_EXIT(VoCallocArray<double>(SIZE_MAX / 4), ::testing::ExitedWithCode(1), "");
+}
+
+// A failed operator new (a vector's block included) takes the same way out:
+// status 1, never an abort through std::bad_alloc. AddressSanitizer answers
+// an impossible size with its own report instead of the handler.
+#if defined(__SANITIZE_ADDRESS__)
+#define PELLOM_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PELLOM_ASAN 1
+#endif
+#endif
+
+TEST(MemoryDeathTest, FailedNewEndsTheRunLikeRunningOut) {
+#ifdef PELLOM_ASAN
+    GTEST_SKIP() << "the sanitizer reports impossible sizes itself";
+#else
+    auto huge = [] {
+        VoInstallNewHandler();
+        std::vector<double> table(size_t(1) << 56);
+        table[1] = 1;
+    };
+    EXPECT_EXIT(huge(), ::testing::ExitedWithCode(1), "");
+#endif
 }
 
 }  // namespace

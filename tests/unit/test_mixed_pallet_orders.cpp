@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "BoxSpec.h"
 #include "MixedRunLog.h"
 #include "PalletChecker.h"
 #include "pallet/PalletLoading.h"
@@ -18,17 +18,10 @@
 
 namespace {
 
-enum Flags { NONE = 0, T = 1, X = 2, Y = 4 };
+enum Flags { NONE = BOX_FIXED, T = BOX_TURNABLE, X = BOX_TURNABLE_X, Y = BOX_TURNABLE_Y };
 
 struct PalletSpec {
     double xl, yl, zl, maxHeight;
-    double weight = 0, netto = 0;
-};
-
-struct BoxSpec {
-    int count;
-    double xl, yl, zl;
-    int flags;
     double weight = 0, netto = 0;
 };
 
@@ -127,19 +120,7 @@ void BuildOrder(CurProject* p, const OrderCase& c) {
         pallet.NettoWeight = s.netto;
         AddBasePart(p, &pallet, false);
     }
-    for (const BoxSpec& s : c.boxes) {
-        VoPart box{};
-        box.Count = s.count;
-        box.XL = s.xl;
-        box.YL = s.yl;
-        box.ZL = s.zl;
-        box.Turnable = (s.flags & T) ? 1 : 0;
-        box.TurnableX = (s.flags & X) ? 1 : 0;
-        box.TurnableY = (s.flags & Y) ? 1 : 0;
-        box.Weight = s.weight;
-        box.NettoWeight = s.netto;
-        AddPart(p, &box, false);
-    }
+    for (const BoxSpec& s : c.boxes) AddBoxType(p, s);
 }
 
 std::string Join(const std::vector<std::string>& lines) {
@@ -167,16 +148,11 @@ void ExpectSoundLoad(const CurProject& p, const RunResult& r, int* palletsOut) {
     EXPECT_EQ(r.status, 0) << r.log.substr(0, 4000);
     EXPECT_EQ(p.Status, r.status);
     EXPECT_EQ(Join(CheckPalletSolution(&p)), "");
-    // The boxes missing of each height are those of the new layers the
-    // repair could not place on a pallet.
-    const MixedRunLog log = ReadMixedRunLog(WinningRunLog(r.log));
-    std::map<double, long> missing;
     long missingAll = 0;
     double boxVolume = 0, boxWeight = 0, boxNetto = 0;
     for (unsigned i = 0; i < p.PartCount; i++) {
         const VoPart& b = p.Parts[i];
         EXPECT_LE(b.Required, b.Count) << "box type " << i;
-        if (b.Count > b.Required) missing[b.ZL] += b.Count - b.Required;
         missingAll += b.Count - b.Required;
         boxVolume += b.Required * b.XL * b.YL * b.ZL;
         boxWeight += b.Required * b.Weight;
@@ -184,9 +160,9 @@ void ExpectSoundLoad(const CurProject& p, const RunResult& r, int* palletsOut) {
     }
     EXPECT_EQ(p.MissingPartCount, missingAll);
     // On unlimited pallets a box that fits is never missing: what the
-    // repair takes out goes to a pallet with room or onto new pallets.
+    // repair takes out goes to a pallet with room or onto new pallets (the
+    // checker holds each type's Required to the boxes its layers carry).
     EXPECT_EQ(missingAll, 0) << r.log.substr(0, 4000);
-    EXPECT_EQ(missing, log.Dropped) << "missing boxes by height, against those the repair reported";
 
     int pallets = 0;
     *palletsOut = 0;

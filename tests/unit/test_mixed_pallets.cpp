@@ -8,19 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "BoxSpec.h"
 #include "PalletChecker.h"
 #include "RecordPrint.h"
 #include "pallet/LayerTable.h"
 #include "pallet/MixedPallets.h"
 #include "pallet/PalletLoading.h"
 #include "platform/Output.h"
+#include "project/PalletLayers.h"
 
 namespace {
-
-struct BoxSpec {
-    int count;
-    double xl, yl, zl;
-};
 
 class MixedPallets : public ::testing::Test {
   protected:
@@ -45,14 +42,9 @@ class MixedPallets : public ::testing::Test {
         AddBasePart(&p, &pallet, false);
     }
     void Boxes(const std::vector<BoxSpec>& boxes) {
-        for (const BoxSpec& b : boxes) {
-            VoPart box{};
-            box.Count = b.count;
-            box.XL = b.xl;
-            box.YL = b.yl;
-            box.ZL = b.zl;
-            box.Turnable = 1;
-            AddPart(&p, &box, false);
+        for (BoxSpec b : boxes) {
+            b.Turn = BOX_TURNABLE;
+            AddBoxType(&p, b);
         }
     }
     // The base case of two box types: 25 boxes 400 x 300 x 250 and 10 boxes
@@ -61,12 +53,7 @@ class MixedPallets : public ::testing::Test {
         Pallet(1200, 800, 150, 1800);
         Boxes({{25, 400, 300, 250}, {10, 600, 400, 200}});
     }
-    int Run() {
-        testing::internal::CaptureStdout();
-        int status = OptimizePallets(&p);
-        stdoutText = testing::internal::GetCapturedStdout();
-        return status;
-    }
+    int Run() { return OptimizePallets(&p); }
     int RequiredOf(double zl) const {
         for (unsigned i = 0; i < p.PartCount; i++)
             if (p.Parts[i].ZL == zl) return p.Parts[i].Required;
@@ -87,18 +74,32 @@ class MixedPallets : public ::testing::Test {
     }
 
     CurProject p;
-    std::string stdoutText;
 };
 
 TEST_F(MixedPallets, BaseCaseGivesOnePalletOfFourLayerKinds) {
     BaseCase();
     ASSERT_EQ(Run(), 0) << RecordedText();
-    EXPECT_NE(stdoutText.find("Diff=2"), std::string::npos) << stdoutText;
-    EXPECT_NE(stdoutText.find("Diff=1"), std::string::npos) << stdoutText;
-    EXPECT_LT(stdoutText.find("Diff=2"), stdoutText.find("Diff=1")) << "the lower boxes form the first group";
     EXPECT_TRUE(Printed("2DMixedOpt: ZL=250.00")) << RecordedText();
-    EXPECT_EQ(stdoutText.find("stab error"), std::string::npos) << stdoutText;
     ASSERT_EQ(p.SolutionPalletCount, 1u);
+    // The lower boxes form the first group: their full layers, then the
+    // full layers of the higher ones, then the two rest layers (2 of the 10
+    // lower boxes, 1 of the 25 higher ones) in the same order; every layer
+    // stands on the one below.
+    struct Layer {
+        int count;
+        double height;
+        int boxes;
+    } const layers[] = {{2, 200, 4}, {3, 250, 8}, {1, 200, 2}, {1, 250, 1}};
+    ASSERT_EQ(p.SolutionLayoutCount, 4u);
+    for (unsigned l = 0; l < 4; l++) {
+        const VoSolutionLayout& x = p.SolutionLayouts[l];
+        EXPECT_EQ(x.LayoutCount, layers[l].count) << "layer " << l;
+        EXPECT_EQ(x.LayerHeight, layers[l].height) << "layer " << l;
+        EXPECT_EQ(x.PartCount, layers[l].boxes) << "layer " << l;
+        for (int k = x.PartNo; k < x.PartNo + x.PartCount; k++)
+            EXPECT_EQ(p.SolutionParts[k].ZL, layers[l].height) << "layer " << l;
+        EXPECT_FALSE(LayerLeftUnstable(&p, l)) << "layer " << l;
+    }
     EXPECT_EQ(p.SolutionPallets[0].Count, 1);
     std::vector<double> usages = LayerUsages();
     ASSERT_EQ(usages.size(), 4u);
@@ -282,9 +283,14 @@ TEST_F(MixedPallets, StableSearchEndsOnManyBoxTypes) {
     for (int i = 0; i < 250; i++) boxes.push_back({3 + i % 7, 100.0 + i % 13 * 20, 100.0 + i % 11 * 15, 100.0 + i % 5});
     Boxes(boxes);
     p.Settings.TimeLimit = 1;
-    testing::internal::CaptureStdout();
     EXPECT_EQ(Opt2DMixedStable(&p), 1);
-    std::string out = testing::internal::GetCapturedStdout();
+    // The search loads nothing itself: every box is still missing.
+    EXPECT_EQ(p.SolutionPalletCount, 0u);
+    long ordered = 0;
+    for (const BoxSpec& b : boxes) ordered += b.Count;
+    EXPECT_EQ(p.MissingPartCount, ordered);
+    for (unsigned i = 0; i < p.PartCount; i++) EXPECT_EQ(p.Parts[i].Required, 0) << i;
+    const std::string out = RecordedText();
     EXPECT_TRUE(out.find("backtrack exit") != std::string::npos || out.find("search stopped") != std::string::npos)
         << out.substr(0, 2000);
     EXPECT_TRUE(Printed("pallets created")) << RecordedText();

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "BoxSpec.h"
 #include "PalletChecker.h"
 #include "RecordingCanvas.h"
 #include "SolutionChecker.h"
@@ -46,15 +47,7 @@ void MakeOrder(CurProject* p, const Order& o) {
     pallet.Count = o.stock;
     pallet.Weight = kPalletWeight;
     AddBasePart(p, &pallet, false);
-    VoPart box{};
-    box.XL = o.boxXL;
-    box.YL = o.boxYL;
-    box.ZL = o.boxZL;
-    box.Count = o.count;
-    box.TurnableX = box.TurnableY = 1;
-    box.Weight = kBoxWeight;
-    box.NettoWeight = kBoxNetto;
-    AddPart(p, &box, false);
+    AddBoxType(p, {o.count, o.boxXL, o.boxYL, o.boxZL, BOX_TURNABLE_X | BOX_TURNABLE_Y, kBoxWeight, kBoxNetto});
 }
 
 std::string XmlOf(CurProject* p) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BoxSpec.h"
 #include "PalletChecker.h"
 #include "RecordPrint.h"
 #include "RecordingCanvas.h"
@@ -31,12 +32,6 @@ struct PalletSpec {
     int Count = 0;  // 0: unlimited
 };
 
-struct BoxSpec {
-    double XL = 400, YL = 300, ZL = 500, Weight = 0, Netto = 0;
-    int Count = 0;
-    bool X = false, Y = false;
-};
-
 // A pallet project of one pallet type and one box type, as the readers
 // store it (margins applied).
 void MakeProject(CurProject* p, const PalletSpec& pal, const BoxSpec& box, int optType, double timeLimit = 0) {
@@ -54,16 +49,7 @@ void MakeProject(CurProject* p, const PalletSpec& pal, const BoxSpec& box, int o
     b.MarginXL = b.MarginYL = pal.Margin;
     b.Weight = pal.Weight;
     AddBasePart(p, &b, pal.Margin > 0);
-    VoPart part{};
-    part.Count = box.Count;
-    part.XL = box.XL;
-    part.YL = box.YL;
-    part.ZL = box.ZL;
-    part.Weight = box.Weight;
-    part.NettoWeight = box.Netto;
-    part.TurnableX = box.X ? 1 : 0;
-    part.TurnableY = box.Y ? 1 : 0;
-    AddPart(p, &part, false);
+    AddBoxType(p, box);
 }
 
 std::string Violations(const CurProject* p) { return JoinViolations(CheckPalletSolution(p)); }
@@ -598,9 +584,9 @@ TEST_F(PalletHomogen, LoaderStacksTheOrientationsTheBoxAllows) {
     order5.Count = 5;
     BoxSpec flat = upright;
     flat.ZL = 0;  // a flat box is stacked upright only, one layer of the load height
-    flat.X = flat.Y = true;
+    flat.Turn = BOX_TURNABLE_X | BOX_TURNABLE_Y;
     BoxSpec sides = upright;
-    sides.X = sides.Y = true;
+    sides.Turn = BOX_TURNABLE_X | BOX_TURNABLE_Y;
     PalletSpec sheets;
     sheets.Sheet = 80;  // 3 x 500 + 2 x 80 = 1660 > 1650: 2 upright layers
     const Case cases[] = {
@@ -704,8 +690,7 @@ TEST_F(PalletHomogen, ASquareFootprintOnItsSideStandsWithEitherFlag) {
         SCOPED_TRACE(testing::Message() << "TurnableX " << c.x << " TurnableY " << c.y);
         BoxSpec box;
         box.XL = box.YL = 300;
-        box.X = c.x;
-        box.Y = c.y;
+        box.Turn = (c.x ? BOX_TURNABLE_X : 0) | (c.y ? BOX_TURNABLE_Y : 0);
         MakeProject(&p, {}, box, VO_OPT_HOMOGEN_RECT);
         ASSERT_EQ(OptimizePallets(&p), 0);
         EXPECT_EQ(BoxesOnPallet(&p), c.boxes);
@@ -752,9 +737,9 @@ TEST_F(PalletHomogen, ThreeDimensionalRunsNeedBothSideFlags) {
     };
     BoxSpec upright;
     BoxSpec sides = upright;
-    sides.X = sides.Y = true;
+    sides.Turn = BOX_TURNABLE_X | BOX_TURNABLE_Y;
     BoxSpec oneSide = upright;
-    oneSide.X = true;
+    oneSide.Turn = BOX_TURNABLE_X;
     PalletSpec low;
     low.ZL = 0;
     low.MaxHeight = 600;
@@ -762,7 +747,7 @@ TEST_F(PalletHomogen, ThreeDimensionalRunsNeedBothSideFlags) {
     tallSides.XL = 500;
     tallSides.YL = 300;
     tallSides.ZL = 700;
-    tallSides.X = tallSides.Y = true;
+    tallSides.Turn = BOX_TURNABLE_X | BOX_TURNABLE_Y;
     const Case cases[] = {
         {"upright wins", {}, upright, VO_OPT_3D_FAST, VO_OPT_HOMOGEN_RECT, 24},
         {"exact upright wins", {}, upright, VO_OPT_3D_EXACT, VO_OPT_HOMOGEN_RECT_EXACT, 24},
@@ -812,7 +797,7 @@ TEST_F(PalletHomogen, ThreeDimensionalRunsNeedBothSideFlags) {
     flat.XL = 250;
     flat.YL = 500;
     flat.ZL = 0;
-    flat.X = flat.Y = true;
+    flat.Turn = BOX_TURNABLE_X | BOX_TURNABLE_Y;
     for (int type : {VO_OPT_3D_FAST, VO_OPT_3D_EXACT}) {
         SCOPED_TRACE(type);
         MakeProject(&p, deck, flat, type);
@@ -848,8 +833,9 @@ TEST_F(PalletHomogen, GeneratedPalletsPassTheChecker) {
         box.ZL = uniform(100, 600);
         if (k % 5 == 0) box.XL = std::floor(box.XL);
         box.Count = rng() % 2 ? static_cast<int>(rng() % 200) : 0;
-        box.X = rng() % 2;
-        box.Y = rng() % 2;
+        const bool sideX = rng() % 2;
+        const bool sideY = rng() % 2;
+        box.Turn = (sideX ? BOX_TURNABLE_X : 0) | (sideY ? BOX_TURNABLE_Y : 0);
         box.Weight = 1.5;
         box.Netto = 1.25;
         SCOPED_TRACE(testing::Message() << "case " << k << " type " << type << ": box " << box.XL << " x " << box.YL
@@ -904,7 +890,7 @@ TEST_F(PalletHomogen, CheckerRejectsFaultyPallets) {
     }
     // Three dimensions: boxes must not share space and stay below MaxHeight.
     BoxSpec sides;
-    sides.X = sides.Y = true;
+    sides.Turn = BOX_TURNABLE_X | BOX_TURNABLE_Y;
     MakeProject(&p, {}, sides, VO_OPT_3D_FAST);
     ASSERT_EQ(OptimizePallets(&p), 0);
     ASSERT_EQ(Violations(&p), "");

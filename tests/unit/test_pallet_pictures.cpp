@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BoxSpec.h"
 #include "RecordPrint.h"
 #include "RecordingCanvas.h"
 #include "SampleSolution.h"
@@ -20,22 +21,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-struct BoxSpec {
-    double x, y, z, xl, yl, zl;
-};
-
-VoSolutionPart MakeBox(const BoxSpec& b) {
-    VoSolutionPart sp{};
-    sp.X = b.x;
-    sp.Y = b.y;
-    sp.Z = b.z;
-    sp.XL = b.xl;
-    sp.YL = b.yl;
-    sp.ZL = b.zl;
-    sp.Type = VO_SP_PART;
-    return sp;
-}
 
 // "x y z" of every box drawn, in drawing order.
 std::vector<std::string> Corners(const RecordingCanvas& c) {
@@ -86,7 +71,7 @@ struct PictureFixture : ::testing::Test {
 TEST_F(PictureFixture, BoxesAreDrawnFromTheBackToTheFront) {
     struct Case {
         const char* what;
-        std::vector<BoxSpec> boxes;
+        std::vector<PlacedBox> boxes;
         double zOverride;
         std::vector<std::string> order;
     };
@@ -140,7 +125,7 @@ TEST_F(PictureFixture, BoxesAreDrawnFromTheBackToTheFront) {
         SCOPED_TRACE(k.what);
         canvas.Boxes.clear();
         std::vector<VoSolutionPart> boxes;
-        for (const BoxSpec& b : k.boxes) boxes.push_back(MakeBox(b));
+        for (const PlacedBox& b : k.boxes) boxes.push_back(PlacedBoxPart(b));
         canvas.Scale = 0.25;
         Print3DParts(&canvas, boxes.data(), static_cast<int>(boxes.size()), k.zOverride);
         EXPECT_EQ(Corners(canvas), k.order);
@@ -151,7 +136,7 @@ TEST_F(PictureFixture, BoxesAreDrawnFromTheBackToTheFront) {
     }
     canvas.Boxes.clear();
     Print3DParts(&canvas, nullptr, 3, -1);
-    VoSolutionPart one = MakeBox({0, 0, 0, 1, 1, 1});
+    VoSolutionPart one = PlacedBoxPart({0, 0, 0, 1, 1, 1});
     Print3DParts(&canvas, &one, 0, -1);
     EXPECT_TRUE(canvas.Boxes.empty());
 }
@@ -178,8 +163,8 @@ TEST_F(PictureFixture, OverlappingBoxesSpendTheBudgetAndEnd) {
         canvas.Boxes.clear();
         std::vector<VoSolutionPart> boxes;
         for (int i = 0; i < k.copies; i++) {
-            boxes.push_back(MakeBox({50, 50, 0, 100, 100, 100}));
-            boxes.push_back(MakeBox({0, 0, 0, 100, 100, 100}));
+            boxes.push_back(PlacedBoxPart({50, 50, 0, 100, 100, 100}));
+            boxes.push_back(PlacedBoxPart({0, 0, 0, 100, 100, 100}));
         }
         Print3DParts(&canvas, boxes.data(), static_cast<int>(boxes.size()), -1);
         // Every box is drawn exactly once.
@@ -192,7 +177,7 @@ TEST_F(PictureFixture, OverlappingBoxesSpendTheBudgetAndEnd) {
     UseVerbose = true;
     RecordedText().clear();
     std::vector<VoSolutionPart> grid;
-    for (int i = 0; i < 4; i++) grid.push_back(MakeBox({100.0 * i, 0, 0, 100, 100, 100}));
+    for (int i = 0; i < 4; i++) grid.push_back(PlacedBoxPart({100.0 * i, 0, 0, 100, 100, 100}));
     Print3DParts(&canvas, grid.data(), 4, -1);
     EXPECT_EQ(RecordedText(), "");  // boxes that touch need no switch
 }
@@ -311,7 +296,7 @@ TEST(IsometricProjection, CornersOfTheThreeFaces) {
     struct Case {
         const char* what;
         double cursorX, cursorY, k;
-        BoxSpec box;
+        PlacedBox box;
         double faces[3][4][2];  // the face along y, along x, the top
     };
     const Case cases[] = {
@@ -346,7 +331,7 @@ TEST(IsometricProjection, CornersOfTheThreeFaces) {
         SCOPED_TRACE(k.what);
         VoBoxFaces f;
         ASSERT_TRUE(
-            IsometricBoxFaces(k.cursorX, k.cursorY, k.k, k.box.x, k.box.y, k.box.z, k.box.xl, k.box.yl, k.box.zl, &f));
+            IsometricBoxFaces(k.cursorX, k.cursorY, k.k, k.box.X, k.box.Y, k.box.Z, k.box.XL, k.box.YL, k.box.ZL, &f));
         for (int face = 0; face < 3; face++)
             for (int i = 0; i < 4; i++) {
                 SCOPED_TRACE(testing::Message() << "face " << face << " corner " << i);
@@ -357,7 +342,7 @@ TEST(IsometricProjection, CornersOfTheThreeFaces) {
     struct Refused {
         const char* what;
         double k;
-        BoxSpec box;
+        PlacedBox box;
     };
     const Refused refused[] = {
         {"scale 0", 0, {0, 0, 0, 1, 1, 1}},
@@ -372,7 +357,7 @@ TEST(IsometricProjection, CornersOfTheThreeFaces) {
     for (const Refused& r : refused) {
         SCOPED_TRACE(r.what);
         VoBoxFaces f;
-        EXPECT_FALSE(IsometricBoxFaces(0, 0, r.k, r.box.x, r.box.y, r.box.z, r.box.xl, r.box.yl, r.box.zl, &f));
+        EXPECT_FALSE(IsometricBoxFaces(0, 0, r.k, r.box.X, r.box.Y, r.box.Z, r.box.XL, r.box.YL, r.box.ZL, &f));
     }
 }
 
@@ -517,11 +502,11 @@ TEST_F(DocumentFixture, AThreeDimensionalLoadIsOnePicture) {
         const char* what;
         bool preview;
         int layoutCount;
-        std::vector<BoxSpec> load;
+        std::vector<PlacedBox> load;
         std::vector<std::string> boxes;
     };
     // Unfolded: one layout used once, every box at its own height.
-    const std::vector<BoxSpec> tower = {
+    const std::vector<PlacedBox> tower = {
         {0, 0, 200, 100, 100, 50}, {0, 0, 0, 100, 100, 100}, {0, 0, 100, 100, 100, 100}};
     const std::vector<std::string> towerDrawn = {"Box3D 0 0 0 100 100 100 c-1", "Box3D 0 0 100 100 100 100 c-1",
                                                  "Box3D 0 0 200 100 100 50 c-1"};
@@ -544,7 +529,7 @@ TEST_F(DocumentFixture, AThreeDimensionalLoadIsOnePicture) {
         project.OptType = VO_OPT_3D_FAST;
         sample::Pallet(&project, 1200, 800, 1500, 2, 0);
         VoSolutionLayout* load = Layer(k.layoutCount, 300);
-        for (const BoxSpec& b : k.load) sample::Box(&project, load, b.x, b.y, b.z, b.xl, b.yl, b.zl);
+        for (const PlacedBox& b : k.load) sample::Box(&project, load, b.X, b.Y, b.Z, b.XL, b.YL, b.ZL);
         if (k.preview)
             ASSERT_EQ(canvas.PrintPreview(), 1);
         else

@@ -11,6 +11,7 @@
 #include "pallet/LayerStability.h"
 #include "pallet/LayerTable.h"
 #include "platform/Output.h"
+#include "project/PalletLayers.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ class Stability : public ::testing::Test {
   protected:
     void SetUp() override {
         ClearProject(&p);
+        p.OptMode = VO_MODE_PALLET;
         VoPart pallet{};
         pallet.XL = 1200;
         pallet.YL = 800;
@@ -76,29 +78,42 @@ class Stability : public ::testing::Test {
         return n;
     }
     double Height(int layer) const { return p.SolutionLayouts[layer].LayerHeight; }
+    // Layer entries that stand on an entry of their pallet that does not
+    // carry them, as the outputs report them.
+    std::vector<unsigned> Unstable() const {
+        std::vector<unsigned> left;
+        for (unsigned l = 0; l < p.SolutionLayoutCount; l++)
+            if (LayerLeftUnstable(&p, l)) left.push_back(l);
+        return left;
+    }
 
     CurProject p;
 };
 
 TEST_F(Stability, AnUpperLayerWithinTheInnerRectangleStands) {
     Pallet({{1, 250, 800, 600, 800, 600}, {1, 250, 800, 600, 800, 600}});
-    std::string out = Check();
-    EXPECT_NE(out.find("P0 L0 1x BoundRect inner 800 x 600 outer 800 x 600"), std::string::npos) << out;
-    EXPECT_NE(out.find("P0 L1 1x"), std::string::npos) << out;
-    EXPECT_EQ(out.find("stab error"), std::string::npos) << out;
+    Check();
+    EXPECT_EQ(Unstable(), std::vector<unsigned>{});
+    ASSERT_EQ(p.SolutionPalletCount, 1u);
+    EXPECT_EQ(p.SolutionPallets[0].LayoutCount, 2);
+    EXPECT_EQ(p.SolutionLayoutCount, 2u);
 }
 
 TEST_F(Stability, OnePalletOfOneLayerHasNoTest) {
-    Pallet({{3, 250, 800, 600, 800, 600}});
-    std::string out = Check();
-    EXPECT_NE(out.find("P0 L0 3x"), std::string::npos) << out;
-    EXPECT_EQ(out.find("P0 L1"), std::string::npos) << out;
+    // Even a layer that overhangs its own inner rectangle: nothing is below it.
+    Pallet({{3, 250, 800, 600, 900, 700}});
+    Check();
+    EXPECT_EQ(Unstable(), std::vector<unsigned>{});
+    ASSERT_EQ(p.SolutionPalletCount, 1u);
+    EXPECT_EQ(p.SolutionPallets[0].LayoutCount, 1);
+    EXPECT_EQ(p.SolutionLayouts[0].LayoutCount, 3);
+    EXPECT_EQ(p.SolutionLayouts[0].OuterXL, 900);
 }
 
 TEST_F(Stability, WithoutAPartnerTheUnstablePairStays) {
     Pallet({{1, 250, 800, 600, 800, 600}, {1, 250, 801, 600, 801, 600}});
     std::string out = Check();
-    EXPECT_NE(out.find("=> stab error L0"), std::string::npos) << out;
+    EXPECT_EQ(Unstable(), std::vector<unsigned>{1});
     EXPECT_NE(out.find("=> layers ARE NOT STABLE"), std::string::npos) << out;
     EXPECT_EQ(p.SolutionLayouts[0].InnerXL, 800);
     EXPECT_EQ(p.SolutionLayouts[1].OuterXL, 801);
@@ -107,8 +122,11 @@ TEST_F(Stability, WithoutAPartnerTheUnstablePairStays) {
 TEST_F(Stability, ExchangeWithALowerLayerOfAnotherPallet) {
     Pallet({{1, 300, 600, 600, 600, 600}, {1, 200, 800, 600, 800, 600, 10}});
     Pallet({{1, 250, 800, 800, 800, 800, 20}});
-    std::string out = Check();
-    EXPECT_NE(out.find(" found layer 2 in pallet 1 inner bound rect (800 x 800)"), std::string::npos) << out;
+    Check();
+    EXPECT_EQ(Unstable(), std::vector<unsigned>{});
+    EXPECT_EQ(p.SolutionLayouts[0].PartNo, 20) << "the partner of the other pallet";
+    EXPECT_EQ(p.SolutionLayouts[0].InnerXL, 800);
+    EXPECT_EQ(p.SolutionLayouts[0].InnerYL, 800);
     EXPECT_EQ(Height(0), 250) << "the partner now carries the upper layer";
     EXPECT_EQ(Height(2), 300) << "the old lower layer went to the other pallet";
     EXPECT_EQ(Boxes(10), 1);
@@ -131,8 +149,8 @@ TEST_F(Stability, ExchangesThatBreakALimitAreRefused) {
         SetUp();
         Pallet({{1, 300, 600, 600, 600, 600}, {1, 200, 800, 600, 800, 600, 10}});
         Pallet({{1, 250, 800, 800, 800, 800, 20}, {1, c.otherTop, 100, 100, 100, 100, 30}}, c.otherCount);
-        std::string out = Check();
-        EXPECT_NE(out.find("=> layers ARE NOT STABLE"), std::string::npos) << out;
+        Check();
+        EXPECT_EQ(Unstable(), std::vector<unsigned>{1});
         EXPECT_EQ(Height(0), 300);
         EXPECT_EQ(Height(2), 250);
     }
@@ -145,8 +163,8 @@ TEST_F(Stability, MergeWithACopyOfTheUpperLayerKeepsEveryBox) {
     Pallet({{2, 300, 600, 600, 600, 600, 0, 4}, {1, 200, 800, 600, 800, 600, 10, 6}});
     Pallet({{2, 200, 800, 600, 800, 600, 10, 6}});
     long before10 = Boxes(10), before0 = Boxes(0);
-    std::string out = Check();
-    EXPECT_NE(out.find(" found layer 2 in pallet 1"), std::string::npos) << out;
+    Check();
+    EXPECT_EQ(Unstable(), std::vector<unsigned>{});
     EXPECT_EQ(p.SolutionPallets[0].LayoutCount, 1);
     EXPECT_EQ(p.SolutionLayouts[0].PartNo, 10);
     EXPECT_EQ(p.SolutionLayouts[0].LayoutCount, 3);
@@ -189,14 +207,17 @@ class Relay : public Stability {
         p.SolutionLayouts[1].PartNo = 0;
         p.SolutionLayouts[1].HomogenLayer = 2;
     }
-    // Boxes of box type 0 in all layers, as loaded.
-    long LoadedBoxes() const {
+    // Boxes of box type 0 in all layers of the first pallet (or of every
+    // pallet, times its count), as loaded.
+    long LoadedBoxes(bool everyPallet = false) const {
         long n = 0;
-        const VoSolutionPallet& pl = p.SolutionPallets[0];
-        for (int l = pl.LayoutNo; l < pl.LayoutNo + pl.LayoutCount; l++) {
-            const VoSolutionLayout& x = p.SolutionLayouts[l];
-            for (int k = x.PartNo; k < x.PartNo + x.PartCount; k++)
-                if (p.SolutionParts[k].PartIndex == 0) n += x.LayoutCount;
+        for (unsigned q = 0; q < (everyPallet ? p.SolutionPalletCount : 1u); q++) {
+            const VoSolutionPallet& pl = p.SolutionPallets[q];
+            for (int l = pl.LayoutNo; l < pl.LayoutNo + pl.LayoutCount; l++) {
+                const VoSolutionLayout& x = p.SolutionLayouts[l];
+                for (int k = x.PartNo; k < x.PartNo + x.PartCount; k++)
+                    if (p.SolutionParts[k].PartIndex == 0) n += x.LayoutCount * (everyPallet ? pl.Count : 1);
+            }
         }
         return n;
     }
@@ -205,11 +226,8 @@ class Relay : public Stability {
 TEST_F(Relay, LeftOverBoxesGoToANewLayerAboveTheAcceptingLayer) {
     Build(1800);
     EXPECT_EQ(LoadedBoxes(), 36);
-    std::string out = Check();
-    EXPECT_NE(out.find("homogenous layout does not fit again : layer=1 new count=10 count=12"), std::string::npos)
-        << out;
-    EXPECT_NE(out.find("create new layer with 6 parts"), std::string::npos) << out;
-    EXPECT_NE(out.find(" fitting layer=1 in pallet0"), std::string::npos) << out;
+    Check();
+    EXPECT_EQ(p.SolutionPalletCount, 1u) << "the left-over layer fits on the same pallet";
     ASSERT_EQ(p.SolutionPallets[0].LayoutCount, 4);
     EXPECT_EQ(p.SolutionLayouts[1].PartCount, 10);
     EXPECT_EQ(p.SolutionLayouts[2].PartCount, 6) << "inserted directly above the accepting layer";
@@ -225,6 +243,7 @@ TEST_F(Relay, LeftOverBoxesGoToANewLayerAboveTheAcceptingLayer) {
         const VoSolutionLayout& up = p.SolutionLayouts[l];
         EXPECT_TRUE(StandsOn({up.OuterXL, up.OuterYL}, {lo.InnerXL, lo.InnerYL})) << "layer " << l;
     }
+    EXPECT_EQ(Unstable(), std::vector<unsigned>{});
 }
 
 TEST_F(Relay, NoRoomWhenTheRestEqualsTheBoxHeight) {
@@ -245,10 +264,9 @@ TEST_F(Relay, NoRoomWhenTheRestEqualsTheBoxHeight) {
         p.BaseParts[0].Count = c.stock;
         PrintFn = std::printf;
         std::string out = Check();
-        EXPECT_NE(out.find("create new layer with 6 parts"), std::string::npos) << out;
-        EXPECT_EQ(out.find("fitting layer"), std::string::npos) << out;
-        EXPECT_EQ(p.SolutionPallets[0].LayoutCount, 3);
+        EXPECT_EQ(p.SolutionPallets[0].LayoutCount, 3) << "no layer fitted onto the first pallet";
         EXPECT_EQ(LoadedBoxes(), 30) << "the first pallet keeps 30";
+        EXPECT_EQ(LoadedBoxes(true), 36 - c.missing) << "every box on a pallet or missing";
         ASSERT_EQ(p.SolutionPalletCount, c.pallets);
         if (c.pallets == 2) {
             // One layer of the 6 on the whole footprint, on a pallet of its own.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "project/Project.h"
 
 namespace {
@@ -33,12 +35,38 @@ TEST_F(ProjectFixture, GrowthRuleAllocatesTwentyThenGrowsOneShortOfFull) {
     EXPECT_EQ(project.Parts[19].SortIndex, 18);
 }
 
+// The needed count is room after the count, with the rule's spare entry:
+// one append grows one short of full, more entries grow as far as they need.
+TEST(GrowthRule, NeededEntriesFitWithOneSpare) {
+    struct Case {
+        const char* name;
+        unsigned count, capacity, needed;
+        bool grows;
+        unsigned atLeast;
+    } cases[] = {
+        {"empty, one entry", 0, 0, 1, true, 20},    {"empty, fifty entries", 0, 0, 50, true, 51},
+        {"room for ten", 5, 20, 10, false, 20},     {"fifteen reach the end", 5, 20, 15, true, 21},
+        {"one short of full", 19, 20, 1, true, 39},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int* values = c.capacity ? static_cast<int*>(std::calloc(c.capacity, sizeof(int))) : nullptr;
+        unsigned capacity = c.capacity;
+        VO_DYNAMIC_ARRAY_CHECK_SIZE(values, c.count, capacity, int, c.needed);
+        EXPECT_EQ(capacity != c.capacity, c.grows);
+        EXPECT_GE(capacity, c.atLeast);
+        EXPECT_GT(capacity, c.count + c.needed);
+        for (unsigned j = c.count; j < capacity; j++) ASSERT_EQ(values[j], 0) << j;
+        std::free(values);
+    }
+}
+
 TEST(GrowthRule, LongArraysGrowByHalfTheirCapacity) {
     int* values = nullptr;
     unsigned count = 0, capacity = 0, growths = 0;
     for (int i = 0; i < 100000; i++) {
         unsigned before = capacity;
-        VO_DYNAMIC_ARRAY_CHECK_SIZE(values, count, capacity, int, count + 1);
+        VO_DYNAMIC_ARRAY_CHECK_SIZE(values, count, capacity, int, 1);
         if (capacity != before) {
             growths++;
             // Never less than the old rule gives, and half again once that is more.

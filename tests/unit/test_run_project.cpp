@@ -152,10 +152,8 @@ TEST_F(RunFixture, PalletIncrementsAreRefused) {
     project.OptType = VO_OPT_HOMOGEN_RECT;
     AddPartValues(&project, 1, 300, 200, 100, 0, "B");
     project.Settings.PalletIncrement[3] = 5;
-    testing::internal::CaptureStdout();
     EXPECT_EQ(RunProject(&project), 0);
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("PAL OPT: NO increment type supported so far \n"), std::string::npos);
+    EXPECT_NE(Recorded.find("PAL OPT: NO increment type supported so far \n"), std::string::npos);
     EXPECT_NE(Recorded.find("Optimization failed: Error=1 \n"), std::string::npos);
     EXPECT_EQ(project.Status, VO_OPT_ERROR);
 }
@@ -183,10 +181,8 @@ TEST_F(RunFixture, LabelModeRunsNoOptimizer) {
     s.LabelPageLength = 210;
     s.LabelPageWidth = 297;
     LabelIndex = 1;
-    testing::internal::CaptureStdout();
     EXPECT_EQ(RunProject(&project), 1);
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("print label for 1: file=" + dir + "/a.opt\n"), std::string::npos);
+    EXPECT_NE(Recorded.find("print label for 1: file=" + dir + "/a.opt\n"), std::string::npos);
     EXPECT_EQ(Recorded.find("stripe"), std::string::npos);
     EXPECT_EQ(project.Status, VO_OPT_OK);
     EXPECT_TRUE(PlatformFileExists((dir + "/a.part0-label.pdf").c_str()));
@@ -197,7 +193,7 @@ TEST_F(RunFixture, LabelModeRunsNoOptimizer) {
         if (!settings) s = VoLabelSettings{};
         testing::internal::CaptureStdout();
         EXPECT_EQ(RunProject(&project), 0);
-        out = testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStdout();
         EXPECT_EQ(Recorded.find("stripe"), std::string::npos);
     }
 }

@@ -13,7 +13,7 @@
 namespace {
 
 TEST(TextTable, HasEveryEntryWithBothHalves) {
-    ASSERT_EQ(VoTxtCount, 294);
+    ASSERT_EQ(VoTxtCount, 296);
     for (int i = 0; i < VoTxtCount; ++i) {
         SCOPED_TRACE(i);
         EXPECT_GT(std::strlen(VoTextTable[i].German), 0u);
@@ -30,6 +30,7 @@ TEST(TextTable, HasEveryEntryWithBothHalves) {
     EXPECT_STREQ(GermanText(VoTxtNoLimit), "unbegrenzt");
     EXPECT_STREQ(GermanText(VoTxtNoLimitShort), "unbegr.");
     EXPECT_STREQ(GermanText(VoTxtUploadToBox), "Datentransfer Box");
+    EXPECT_STREQ(GermanText(VoTxtBoxesTheLayersDrawnAsBlocks), "Kisten: die Lagen als Bl&ouml;cke gezeichnet");
     // German forms taken from the documents where the table has only English.
     EXPECT_STREQ(GermanText(VoTxtSawWidth), "S&auml;geblattst&auml;rke");
     EXPECT_STREQ(GermanText(VoTxtOptimzationAborted), "Die Optimierung wurde abgebrochen");
@@ -60,6 +61,10 @@ TEST(TextTable, LocalPlainTextIsDecodedOncePerLanguage) {
     EXPECT_NE(english, first);
     Language = 1;
     EXPECT_EQ(LocalPlainText(VoTxtPaperSize), first);
+    // The captions of block drawings, in the bytes the drawings print.
+    EXPECT_STREQ(LocalPlainText(VoTxtPartsDrawnAsBlocksWithoutLabels),
+                 "Teile: als Bl\xF6"
+                 "cke gezeichnet, ohne Beschriftung");
     // The stored text keeps its entities.
     EXPECT_STREQ(GermanText(VoTxtPaperSize), "Papiergr&ouml;&szlig;e");
     EXPECT_STREQ(LocalPlainText(VoTxtAbout),

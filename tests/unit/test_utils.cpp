@@ -2,7 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -100,6 +102,32 @@ TEST_F(UtilsFixture, DeleteFilesByPrefix) {
     EXPECT_TRUE(Exists("b.html"));
 }
 
+// Both readers take a project file through this: bytes as they are, and
+// nothing but regular files (a pipe would block the server for good).
+TEST_F(UtilsFixture, ReadWholeFileTakesOnlyRegularFiles) {
+    const std::string bytes("Pellom\r\nTeile\0\xe4\n", 16);
+    const std::string file = Write("a.opt", bytes);
+    const std::string fifo = dir + "/pipe.opt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        bool ok;
+        std::string why;
+    } const cases[] = {
+        {file, true, ""},
+        {dir + "/missing.opt", false, std::strerror(ENOENT)},
+        {dir, false, std::strerror(EISDIR)},
+        {fifo, false, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string text = "kept ", why;
+        EXPECT_EQ(ReadWholeFile(c.path.c_str(), &text, &why), c.ok);
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(text, c.ok ? "kept " + bytes : "kept ");
+    }
+}
+
 TEST_F(UtilsFixture, ConfigFileReading) {
     std::string path = Write("test.ini",
                              "# settings\n"
@@ -111,9 +139,8 @@ TEST_F(UtilsFixture, ConfigFileReading) {
                              "dir.root = never applied");
     static const char* const names[] = {"dir.root", "dir.order", "dir.unset"};
     VoOptConfig config(names, 3);
-    testing::internal::CaptureStdout();
     EXPECT_EQ(ReadConfig(&config, path.c_str()), 1);
-    std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = Recorded;
     ASSERT_NE(config.Items[0].Value, nullptr);
     EXPECT_STREQ(config.Items[0].Value, "D:\\data");
     ASSERT_NE(config.Items[1].Value, nullptr);

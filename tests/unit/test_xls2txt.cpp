@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordPrint.h"
 #include "XlsTestSupport.h"
 #include "XlsTestWriter.h"
 #include "common/lib/xls2txt/XlsBook.h"
@@ -558,17 +559,6 @@ TEST_F(XlsConvertTest, WorkbookTurnCellOfZeroMeansNo) {
     FreeProject(&project);
 }
 
-std::string readerOutput;
-int RecordReader(const char* format, ...) {
-    char buf[1024];
-    va_list args;
-    va_start(args, format);
-    int n = std::vsnprintf(buf, sizeof(buf), format, args);
-    va_end(args);
-    readerOutput += buf;
-    return n;
-}
-
 // Rows of a negative count are left out, never read as unlimited, and named
 // by the workbook and their row in it; its numbers read as they always have
 // ("1.234" is no thousands group there).
@@ -596,7 +586,8 @@ TEST_F(XlsConvertTest, WorkbookRowOfNegativeCountIsLeftOutAndNamed) {
 
     CurProject project;
     ClearProject(&project);
-    PrintFn = RecordReader;
+    PrintFn = RecordPrint;
+    std::string& readerOutput = RecordedText();
     readerOutput.clear();
     ASSERT_EQ(ImportAscii(&project, Path("book.opt").c_str(), true, false), 0);
     const std::string book = Path("book.xls");

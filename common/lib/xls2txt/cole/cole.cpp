@@ -6,6 +6,7 @@
 
 #include "common/lib/xls2txt/cole/cole.h"
 #include "common/lib/xls2txt/cole/oleinternal.h"
+#include "platform/Output.h"
 
 namespace {
 
@@ -307,26 +308,25 @@ void OlePrintError(const char* prefix, int code) {
 
 void OleDumpBuffer(const void* buffer, const void* start, size_t length, const char* title) {
     if (buffer == nullptr) {
-        std::puts("VERBOSE: can't dump because m is NULL");
+        PrintFn("VERBOSE: can't dump because m is NULL\n");
         return;
     }
     if (start == nullptr) {
-        std::puts("VERBOSE: can't dump because start is NULL");
+        PrintFn("VERBOSE: can't dump because start is NULL\n");
         return;
     }
     const unsigned char* m = static_cast<const unsigned char*>(buffer);
     unsigned from = unsigned(m - static_cast<const unsigned char*>(start));
-    if (title)
-        std::printf("VERBOSE: %s (from 0x%08x length 0x%08x (%d)):\n", title, from, unsigned(length), int(length));
+    if (title) PrintFn("VERBOSE: %s (from 0x%08x length 0x%08x (%d)):\n", title, from, unsigned(length), int(length));
     for (size_t line = 0; line < length; line += 16) {
         size_t count = length - line < 16 ? length - line : 16;
         char chars[18];
         int c = 0;
-        std::printf("%08x  ", unsigned(from + line));
+        PrintFn("%08x  ", unsigned(from + line));
         for (size_t j = 0; j < 16; j++) {
             if (j < count) {
                 unsigned char b = m[line + j];
-                std::printf(j == 7 ? "%02x-" : j == 15 ? "%02x" : "%02x ", b);
+                PrintFn(j == 7 ? "%02x-" : j == 15 ? "%02x" : "%02x ", b);
                 chars[c++] = std::isprint(b) ? char(b) : '.';
                 if (j == 7 && count > 8) chars[c++] = '-';
             } else {
@@ -334,6 +334,6 @@ void OleDumpBuffer(const void* buffer, const void* start, size_t length, const c
             }
         }
         chars[c] = 0;
-        std::printf("  %s\n", chars);
+        PrintFn("  %s\n", chars);
     }
 }

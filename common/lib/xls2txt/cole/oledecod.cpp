@@ -9,6 +9,7 @@
 
 #include "common/lib/xls2txt/cole/cole.h"
 #include "common/lib/xls2txt/cole/oleinternal.h"
+#include "platform/Output.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -333,7 +334,7 @@ FILE* OleCreateTempFile(char** nameOut, int* err) {
     *nameOut = nullptr;
     FILE* f = PlatformCreateTempFile("ole", path, sizeof(path));
     if (f == nullptr) {
-        if (JoinPath(path, sizeof(path), PlatformTempDir(), "oleXXXXXX")) std::printf("FILE open err: '%s' \n", path);
+        if (JoinPath(path, sizeof(path), PlatformTempDir(), "oleXXXXXX")) PrintFn("FILE open err: '%s' \n", path);
         OleSetError(err, OLE_ERR_OPEN);
         return nullptr;
     }
