@@ -1,8 +1,7 @@
 // The program: the run driver with the built-in test series. It sits above
 // both, so that app/ never includes selftest/, which runs through app/.
-#include <cstdio>
-
 #include "app/RunMain.h"
+#include "platform/Platform.h"
 #include "selftest/SelfTest.h"
 
-int main(int argc, char** argv) { return RunMain(argc, argv, std::printf, nullptr, &SelfTestSeries); }
+int main(int argc, char** argv) { return RunMain(argc, argv, PlatformConsolePrint, nullptr, &SelfTestSeries); }

@@ -9,11 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cctype>
+#include <cstdarg>
+#include <cstdio>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 extern char** environ;
 
@@ -152,6 +155,57 @@ void PlatformSetConsoleColor(int attributes) {
 
 void PlatformResetConsoleColor() {
     if (StdoutIsTerminal()) std::printf("\x1b[0m");
+}
+
+// The program's texts are ISO-8859-1; a terminal that reads UTF-8 gets each
+// byte above 127 as its two-byte sequence, so umlauts show as umlauts.
+static bool TerminalReadsUtf8() {
+    static const int answer = [] {
+        if (!StdoutIsTerminal()) return 0;
+        const char* names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+        for (const char* name : names) {
+            const char* v = getenv(name);
+            if (v == nullptr || !v[0]) continue;
+            return (strcasestr(v, "utf-8") != nullptr || strcasestr(v, "utf8") != nullptr) ? 1 : 0;
+        }
+        return 0;
+    }();
+    return answer == 1;
+}
+
+int PlatformConsolePrint(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    int n;
+    if (!TerminalReadsUtf8()) {
+        n = std::vprintf(format, args);
+    } else {
+        char small[1024];
+        va_list again;
+        va_copy(again, args);
+        n = std::vsnprintf(small, sizeof small, format, args);
+        std::string big;
+        const char* text = small;
+        if (n >= static_cast<int>(sizeof small)) {
+            big.resize(static_cast<size_t>(n) + 1);
+            std::vsnprintf(&big[0], big.size(), format, again);
+            text = big.c_str();
+        }
+        va_end(again);
+        if (n > 0) {
+            for (const char* c = text; c < text + n; c++) {
+                const unsigned char b = static_cast<unsigned char>(*c);
+                if (b < 0x80) {
+                    std::fputc(b, stdout);
+                } else {
+                    std::fputc(0xC0 | (b >> 6), stdout);
+                    std::fputc(0x80 | (b & 0x3F), stdout);
+                }
+            }
+        }
+    }
+    va_end(args);
+    return n;
 }
 
 const char* PlatformTempDir() {

@@ -56,6 +56,9 @@ int PlatformCaseCompareN(const char* a, const char* b, size_t n);
 // bit layout (1 blue, 2 green, 4 red, 8 bright). Reset restores the default.
 void PlatformSetConsoleColor(int attributes);
 void PlatformResetConsoleColor();
+// printf for the console: on a terminal that reads UTF-8 the ISO-8859-1
+// texts are written as UTF-8; anywhere else (a log, a pipe) byte for byte.
+int PlatformConsolePrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // System temp directory (TMPDIR or /tmp), without a trailing separator.
 const char* PlatformTempDir();

@@ -16,7 +16,7 @@ README = os.path.join(HERE, "..", "..", "README.md")
 # The layers as they are meant to be: each folder and the folders it may
 # include besides its own. The README's table must say the same.
 MEANT = {
-    "main": {"app", "selftest"},
+    "main": {"app", "selftest", "platform"},
     "selftest": {"app", "pallet", "render", "project", "platform"},
     "app": {"pallet", "opt", "render", "project", "common", "platform"},
     "pallet": {"opt", "project", "platform"},

@@ -155,6 +155,31 @@ class ReaderWarnings(clitest.CliTest):
         self.assertEqual(self.warnings(r), ["Warnung: a.opt enth\u00e4lt keinen Tabulator: die Spalten m\u00fcssen "
                                             "durch Tabulatoren getrennt sein"], r.out)
 
+    def test_a_terminal_that_reads_utf8_sees_the_umlauts(self):
+        # Through a pipe the texts stay ISO-8859-1 (as the test above reads
+        # them); on a terminal whose locale is UTF-8 they are written as UTF-8.
+        import pty
+        self.write("a.opt", "Panels\nCount XL YL ZL\n1 2800 2070 19\n")
+        for lang, expected in (("C.UTF-8", "enth\u00e4lt".encode("utf-8")), ("C", "enth\u00e4lt".encode("latin-1"))):
+            with self.subTest(lang=lang):
+                master, slave = pty.openpty()
+                env = {k: v for k, v in os.environ.items() if k not in ("LC_ALL", "LC_CTYPE")}
+                env["LANG"] = lang
+                p = subprocess.Popen([clitest.BIN, "a.opt"], cwd=self.dir, stdout=slave, stderr=slave, env=env)
+                os.close(slave)
+                out = b""
+                while True:
+                    try:
+                        chunk = os.read(master, 4096)
+                    except OSError:  # the terminal closes with the program
+                        break
+                    if not chunk:
+                        break
+                    out += chunk
+                os.close(master)
+                self.assertEqual(p.wait(timeout=60), 1)
+                self.assertIn(b"Warnung: a.opt " + expected + b" keinen Tabulator", out)
+
     def test_an_option_word_in_a_file_name_is_noted(self):
         for name, word, opt_type in (("kitchen-bar.opt", "-bar", "13"), ("my-design.opt", "-de", "12")):
             with self.subTest(name):
