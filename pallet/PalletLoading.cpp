@@ -139,14 +139,8 @@ long long AppendImageLayer(CurProject* p, const CurProject& im, int uses, double
     return lay.PartCount;
 }
 
-// How the homogeneous loader writes its load: one pallet of the layers the
-// order needs, counted ceil(Count / boxes) times (the runs of the
-// three-dimensional driver compare and unfold it), or the full pallets and
-// one rest pallet of exactly the boxes ordered.
-enum class HomogenLoad { OnePallet, FullAndRest };
-
 // The homogeneous loader; why (optional) receives the reason of a failure.
-int LoadHomogen(CurProject* p, int* boxesOut, Why* why, HomogenLoad mode = HomogenLoad::OnePallet) {
+int LoadHomogen(CurProject* p, int* boxesOut, Why* why) {
     auto say = [why](const char* format, auto... args) {
         if (why == nullptr) return;
         // A message without figures is copied: no text is read as a format.
@@ -264,125 +258,92 @@ int LoadHomogen(CurProject* p, int* boxesOut, Why* why, HomogenLoad mode = Homog
         return true;
     };
     const long long want = box.Count;
-    if (mode == HomogenLoad::FullAndRest) {
-        // Full pallets while the order and the pallet type's count allow,
-        // then one pallet of the rest: the full pallet's layers from the
-        // bottom while they hold no more than the boxes left, and one layer
-        // of the next layer kind laid for the boxes still left.
-        const long long stock = pallet.Count == 0 || pallet.Count == VO_UNLIMITED_COUNT ? LLONG_MAX : pallet.Count;
-        const long long fullPallets = want == 0 ? 1 : std::min(want / full, stock);
-        if (fullPallets > 0 && tooMany(full)) return VO_OPT_NO_SOLUTION;
-        long long left = want == 0 || fullPallets >= stock ? 0 : want - fullPallets * full;
-        int restLayers[3] = {0, 0, 0};
-        int topKind = -1;
-        for (int k = 0; k < nc && left > 0; k++) {
-            const long long ppl = cands[k].PartsPerLayer;
-            restLayers[k] = static_cast<int>(std::min<long long>(std::max(cands[k].Count, 0), left / ppl));
-            left -= restLayers[k] * ppl;
-            if (restLayers[k] < cands[k].Count) topKind = k;
-            if (topKind >= 0) break;
-        }
-        double topHeight = 0;
-        int topBoxes = 0;
-        if (topKind >= 0 && left > 0) {
-            // The top layer: that kind's layer search for the boxes left,
-            // first on the area the layer below carries without a gap, so
-            // that it stands on it, else on the whole footprint.
-            const int o = cands[topKind].Orientation;
-            const int saved = box.Count;
-            const double footXL = pallet.XL, footYL = pallet.YL;
-            box.Count = box.RemainingCount = static_cast<int>(left);
-            OrientBox(&box, o, xl, yl, zl);
-            int below = -1;
-            for (int k = 0; k < nc; k++)
-                if (restLayers[k] > 0) below = cands[k].Orientation;
-            if (below >= 0 && images[below].SolutionLayoutCount > 0) {
-                ComputeLayerBounds(&images[below], 0);
-                pallet.XL = images[below].SolutionLayouts[0].InnerXL;
-                pallet.YL = images[below].SolutionLayouts[0].InnerYL;
-            }
-            for (int pass = 0; pass < 2 && topBoxes < left; pass++) {
-                if (pass == 1) {
-                    if (pallet.XL == footXL && pallet.YL == footYL) break;
-                    pallet.XL = footXL;
-                    pallet.YL = footYL;
-                }
-                VoHomogenLayerResult top{};
-                ResetRun(p);
-                ClearSolution(&images[3]);
-                topBoxes = 0;
-                if (RunOrientation(p, cands[topKind].Length, &images[3], &top) == VO_OPT_OK)
-                    topBoxes = static_cast<int>(std::min<long long>(std::max(top.PartsPerLayer, 0), left));
-            }
-            pallet.XL = footXL;
-            pallet.YL = footYL;
-            OrientBox(&box, 0, xl, yl, zl);
-            box.Count = saved;
-            topHeight = cands[topKind].Length;
-        }
-        unsigned partsNeeded = images[3].SolutionPartCount;
-        for (int k = 0; k < nc; k++) partsNeeded += 2 * images[cands[k].Orientation].SolutionPartCount;
-        ResetRun(p);
-        VoReserve(p->SolutionLayouts, &p->SolutionLayoutSize, static_cast<unsigned>(2 * nc + 1));
-        VoReserve(p->SolutionParts, &p->SolutionPartSize, partsNeeded);
-        VoPalletRun runs[2] = {};
-        int nr = 0;
-        if (fullPallets > 0) {
-            VoPalletRun& r = runs[nr++];
-            r.Count = static_cast<int>(fullPallets);
-            r.LayoutNo = static_cast<int>(p->SolutionLayoutCount);
-            for (int k = 0; k < nc; k++)
-                r.Boxes +=
-                    cands[k].Count *
-                    std::max(AppendImageLayer(p, images[cands[k].Orientation], cands[k].Count, cands[k].Length), 0LL);
-            r.LayoutCount = static_cast<int>(p->SolutionLayoutCount) - r.LayoutNo;
-            if (r.LayoutCount == 0) nr--;
-        }
-        VoPalletRun& rest = runs[nr];
-        rest.Count = 1;
-        rest.LayoutNo = static_cast<int>(p->SolutionLayoutCount);
+    // Full pallets while the order and the pallet type's count allow,
+    // then one pallet of the rest: the full pallet's layers from the
+    // bottom while they hold no more than the boxes left, and one layer
+    // of the next layer kind laid for the boxes still left.
+    const long long stock = pallet.Count == 0 || pallet.Count == VO_UNLIMITED_COUNT ? LLONG_MAX : pallet.Count;
+    const long long fullPallets = want == 0 ? 1 : std::min(want / full, stock);
+    if (fullPallets > 0 && tooMany(full)) return VO_OPT_NO_SOLUTION;
+    long long left = want == 0 || fullPallets >= stock ? 0 : want - fullPallets * full;
+    int restLayers[3] = {0, 0, 0};
+    int topKind = -1;
+    for (int k = 0; k < nc && left > 0; k++) {
+        const long long ppl = cands[k].PartsPerLayer;
+        restLayers[k] = static_cast<int>(std::min<long long>(std::max(cands[k].Count, 0), left / ppl));
+        left -= restLayers[k] * ppl;
+        if (restLayers[k] < cands[k].Count) topKind = k;
+        if (topKind >= 0) break;
+    }
+    double topHeight = 0;
+    int topBoxes = 0;
+    if (topKind >= 0 && left > 0) {
+        // The top layer: that kind's layer search for the boxes left,
+        // first on the area the layer below carries without a gap, so
+        // that it stands on it, else on the whole footprint.
+        const int o = cands[topKind].Orientation;
+        const int saved = box.Count;
+        const double footXL = pallet.XL, footYL = pallet.YL;
+        box.Count = box.RemainingCount = static_cast<int>(left);
+        OrientBox(&box, o, xl, yl, zl);
+        int below = -1;
         for (int k = 0; k < nc; k++)
-            rest.Boxes +=
-                restLayers[k] *
-                std::max(AppendImageLayer(p, images[cands[k].Orientation], restLayers[k], cands[k].Length), 0LL);
-        if (topBoxes > 0) rest.Boxes += std::max(AppendImageLayer(p, images[3], 1, topHeight), 0LL);
-        rest.LayoutCount = static_cast<int>(p->SolutionLayoutCount) - rest.LayoutNo;
-        if (rest.LayoutCount > 0) nr++;
-        release();
-        WriteHomogenPallets(p, runs, nr, want);
-        if (boxesOut != nullptr) *boxesOut = nr > 0 ? static_cast<int>(runs[0].Boxes) : 0;
-        return VO_OPT_OK;
-    }
-    // An order below a full pallet keeps only the layers, bottom up, that
-    // hold it.
-    if (want > 0 && want < full) {
-        long long held = 0;
-        for (int k = 0; k < nc; k++) {
-            long long ppl = cands[k].PartsPerLayer;
-            long long keep = held >= want ? 0 : std::min<long long>(cands[k].Count, (want - held + ppl - 1) / ppl);
-            cands[k].Count = static_cast<int>(std::max<long long>(keep, 0));
-            held += keep * ppl;
+            if (restLayers[k] > 0) below = cands[k].Orientation;
+        if (below >= 0 && images[below].SolutionLayoutCount > 0) {
+            ComputeLayerBounds(&images[below], 0);
+            pallet.XL = images[below].SolutionLayouts[0].InnerXL;
+            pallet.YL = images[below].SolutionLayouts[0].InnerYL;
         }
+        for (int pass = 0; pass < 2 && topBoxes < left; pass++) {
+            if (pass == 1) {
+                if (pallet.XL == footXL && pallet.YL == footYL) break;
+                pallet.XL = footXL;
+                pallet.YL = footYL;
+            }
+            VoHomogenLayerResult top{};
+            ResetRun(p);
+            ClearSolution(&images[3]);
+            topBoxes = 0;
+            if (RunOrientation(p, cands[topKind].Length, &images[3], &top) == VO_OPT_OK)
+                topBoxes = static_cast<int>(std::min<long long>(std::max(top.PartsPerLayer, 0), left));
+        }
+        pallet.XL = footXL;
+        pallet.YL = footYL;
+        OrientBox(&box, 0, xl, yl, zl);
+        box.Count = saved;
+        topHeight = cands[topKind].Length;
     }
-    long long boxes = 0;
-    unsigned layoutsNeeded = 0, partsNeeded = 0;
-    for (int k = 0; k < nc; k++) {
-        if (cands[k].Count < 1) continue;
-        boxes += static_cast<long long>(cands[k].Count) * cands[k].PartsPerLayer;
-        layoutsNeeded++;
-        partsNeeded += images[cands[k].Orientation].SolutionPartCount;
-    }
-    if (tooMany(boxes)) return VO_OPT_NO_SOLUTION;
-
+    unsigned partsNeeded = images[3].SolutionPartCount;
+    for (int k = 0; k < nc; k++) partsNeeded += 2 * images[cands[k].Orientation].SolutionPartCount;
     ResetRun(p);
-    VoReserve(p->SolutionLayouts, &p->SolutionLayoutSize, layoutsNeeded);
+    VoReserve(p->SolutionLayouts, &p->SolutionLayoutSize, static_cast<unsigned>(2 * nc + 1));
     VoReserve(p->SolutionParts, &p->SolutionPartSize, partsNeeded);
-    for (int k = 0; k < nc; k++) AppendImageLayer(p, images[cands[k].Orientation], cands[k].Count, cands[k].Length);
+    VoPalletRun runs[2] = {};
+    int nr = 0;
+    if (fullPallets > 0) {
+        VoPalletRun& r = runs[nr++];
+        r.Count = static_cast<int>(fullPallets);
+        r.LayoutNo = static_cast<int>(p->SolutionLayoutCount);
+        for (int k = 0; k < nc; k++)
+            r.Boxes +=
+                cands[k].Count *
+                std::max(AppendImageLayer(p, images[cands[k].Orientation], cands[k].Count, cands[k].Length), 0LL);
+        r.LayoutCount = static_cast<int>(p->SolutionLayoutCount) - r.LayoutNo;
+        if (r.LayoutCount == 0) nr--;
+    }
+    VoPalletRun& rest = runs[nr];
+    rest.Count = 1;
+    rest.LayoutNo = static_cast<int>(p->SolutionLayoutCount);
+    for (int k = 0; k < nc; k++)
+        rest.Boxes +=
+            restLayers[k] *
+            std::max(AppendImageLayer(p, images[cands[k].Orientation], restLayers[k], cands[k].Length), 0LL);
+    if (topBoxes > 0) rest.Boxes += std::max(AppendImageLayer(p, images[3], 1, topHeight), 0LL);
+    rest.LayoutCount = static_cast<int>(p->SolutionLayoutCount) - rest.LayoutNo;
+    if (rest.LayoutCount > 0) nr++;
     release();
-    VoOpt plain;
-    plain.Project = p;
-    WritePalletSolution(&plain, p, static_cast<int>(boxes), static_cast<int>(p->SolutionLayoutCount));
-    if (boxesOut != nullptr) *boxesOut = static_cast<int>(boxes);
+    WriteHomogenPallets(p, runs, nr, want);
+    if (boxesOut != nullptr) *boxesOut = nr > 0 ? static_cast<int>(runs[0].Boxes) : 0;
     return VO_OPT_OK;
 }
 
@@ -640,7 +601,7 @@ bool SettleLoad(VoSolutionPart* b, unsigned count, double deck) {
 
 int OptimizePalletHomogen(CurProject* project, int* boxesOut) {
     Why why;
-    int status = LoadHomogen(project, boxesOut, &why, HomogenLoad::FullAndRest);
+    int status = LoadHomogen(project, boxesOut, &why);
     if (status != VO_OPT_OK && why.Text[0]) PrintFn("%s", why.Text);
     return status;
 }
@@ -676,7 +637,7 @@ int OptimizePallet3D(CurProject* p) {
     int best = 0, boxes = 0;
     long long bestWorth = 0;
     Why why;
-    int result = LoadHomogen(&copy, &boxes, &why, HomogenLoad::FullAndRest);
+    int result = LoadHomogen(&copy, &boxes, &why);
     if (result == VO_OPT_OK) {
         CenterLayers(&copy);
         TakeRun(p, &copy);
